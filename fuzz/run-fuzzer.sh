@@ -1,0 +1,10 @@
+#!/bin/sh
+# run-fuzzer.sh FUZZER SEEDS SECONDS: runs a libFuzzer target for a bounded
+# time; new inputs go to a scratch folder so the seed corpus stays as it is.
+set -eu
+fuzzer=$1 seeds=$2 seconds=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/corpus"
+cd "$work"
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work/corpus" "$seeds"

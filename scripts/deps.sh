@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages SORIKA needs to build, run and test, when any
+# is missing.  As root it uses apt-get directly, otherwise sudo; without
+# either it names the packages and stops.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the Qt backend and the desktop integration
+  qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev
+  fonts-ipafont-gothic
+  # end-to-end tests against a real X server
+  xvfb xdotool x11-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "These Debian packages are missing; install them as root: ${missing[*]}" >&2
+  exit 1
+fi
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
