@@ -1,0 +1,21 @@
+// Everything the core asks of the window system, gathered in one place.  The
+// program's entry fills it with a backend's objects; the tests with fakes.
+// Each member is one effect; the services are not owned here.
+#pragma once
+
+#include "platform/services.h"
+#include "platform/window.h"
+#include "platform/window_messages.h"
+#include "platform/window_system.h"
+
+namespace sorika {
+
+struct Platform {
+    WindowSystem* windows = nullptr;
+    LocalClock* time = nullptr;
+    PointerInput* pointer = nullptr;
+    SystemMetrics* metrics = nullptr;
+    MessageBoxes* messageBoxes = nullptr;
+};
+
+}  // namespace sorika
