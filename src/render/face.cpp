@@ -1,0 +1,55 @@
+#include "render/face.h"
+
+#include "render/patterns.h"
+
+namespace sorika {
+
+TickCentres ComputeTickCentres(TickStyle tickStyle, const DialGeometry& g) {
+    TickCentres t;
+    int step = 0;
+    switch (tickStyle) {
+    case TickStyle::Type1:
+        t.count = 12;
+        step = 60;  // every hour
+        break;
+    case TickStyle::Type2:
+        t.count = 4;
+        step = 180;  // 12, 3, 6 and 9 o'clock
+        break;
+    default:
+        return t;
+    }
+    const auto d = static_cast<std::int32_t>(TickDistance(g.r));
+    for (int i = 0; i < t.count; ++i) t.points[i] = PolarPoint(g.cx, g.cy, d, step * i);
+    return t;
+}
+
+Box FrameClipBox(const DialGeometry& g) {
+    const auto r = static_cast<std::int32_t>(g.r);
+    return {g.cx - r + 1, g.cy - r + 1, g.cx + r + 1, g.cy + r + 1};
+}
+
+void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design,
+               const DialGeometry& g) {
+    const TickCentres t = ComputeTickCentres(tickStyle, g);
+    const auto s = static_cast<int>(TickDotRadius(g.r));
+    for (int i = 0; i < t.count; ++i) {
+        canvas.FillCircle(t.points[i].x, t.points[i].y, s, design.tickColour);
+    }
+}
+
+void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g,
+               const Image* picture) {
+    const ClientRect& c = g.client;
+    // Replaces the clip the previous build left behind.
+    canvas.SetClipRectangle(c.left, c.top, c.right, c.bottom);
+    if (design.frameColourOn != 0) {
+        canvas.FillRectangle(c.left, c.top, c.right, c.bottom, design.frameColour);
+        const Box b = FrameClipBox(g);
+        canvas.SetClipEllipse(b.left, b.top, b.right, b.bottom);
+    }
+    DrawPattern(canvas, design.pattern, design, g, picture);
+    DrawTicks(canvas, design.tickStyle, design, g);
+}
+
+}  // namespace sorika

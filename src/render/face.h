@@ -1,0 +1,46 @@
+// The face image: everything on the dial that does not move.  The frame
+// colour and the round clip (when the frame colour is on), the background
+// pattern, then the tick dots.  The hands are drawn over a copy of it at
+// every paint and never enter it.
+#pragma once
+
+#include <cstdint>
+
+#include "model/records.h"
+#include "render/canvas.h"
+#include "render/dial.h"
+#include "render/image.h"
+
+namespace sorika {
+
+// Builds the whole face on the face image's canvas for this design and
+// geometry.  picture is the loaded dial picture or null.  The image is never
+// cleared first: what the pattern does not paint keeps its earlier pixels.
+void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g,
+               const Image* picture);
+
+// The tick dots of one style in the design's tick colour; styles other than
+// Type1 and Type2 draw none.
+void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design,
+               const DialGeometry& g);
+
+// Dot centres lie 7r/8 from the dial centre; the dots' radius is r/20.
+constexpr std::uint32_t TickDistance(std::uint32_t r) { return (r * 7u) >> 3; }
+constexpr std::uint32_t TickDotRadius(std::uint32_t r) { return r / 20u; }
+
+// The dot centres of a style, clockwise from 12 o'clock; count 0 for none.
+struct TickCentres {
+    Point points[12] = {};
+    int count = 0;
+};
+TickCentres ComputeTickCentres(TickStyle tickStyle, const DialGeometry& g);
+
+// The box of the round clip with the frame colour on: the dial's box
+// (cx - r, cy - r, cx + r, cy + r) moved one pixel right and one down.
+struct Box {
+    std::int32_t left, top, right, bottom;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+Box FrameClipBox(const DialGeometry& g);
+
+}  // namespace sorika
