@@ -1,0 +1,14 @@
+// The minute's alarm check.
+#pragma once
+
+#include "model/records.h"
+
+namespace sorika {
+
+// Whether an alarm goes off at hour:minute: it is on (any non-zero enabled
+// byte) and its hour and minute are these.  The repeat byte plays no part.
+constexpr bool AlarmDue(const AlarmEntry& alarm, unsigned hour, unsigned minute) {
+    return alarm.enabled != 0 && alarm.hour == hour && alarm.minute == minute;
+}
+
+}  // namespace sorika

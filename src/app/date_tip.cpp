@@ -1,0 +1,21 @@
+#include "app/date_tip.h"
+
+#include <cstdio>
+
+namespace sorika {
+
+DateTipText InitialDateTipText() {
+    DateTipText text;
+    kDateTipPlaceholder.copy(text.bytes.data(), text.bytes.size() - 1);
+    return text;
+}
+
+void FormatDateTip(DateTipText& text, const LocalTime& time) {
+    const std::string_view weekday = kWeekdayNames[time.dayOfWeek % kWeekdayNames.size()];
+    std::snprintf(text.bytes.data(), text.bytes.size(), "%d年%d月%d日 %.*s曜日 %d時%d分",
+                  int{time.year}, int{time.month}, int{time.day},
+                  static_cast<int>(weekday.size()), weekday.data(), int{time.hour},
+                  int{time.minute});
+}
+
+}  // namespace sorika

@@ -1,0 +1,170 @@
+// A dialog service and dialog hosts for core tests: the service records
+// which dialogs were opened and keeps each one's procedure and host, so a
+// test can send the messages a backend would and look at the controls.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/beep.h"
+#include "platform/dialogs.h"
+
+namespace sorika::testing {
+
+// The state of one control, as far as the procedures can set it.
+struct FakeControl {
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+    int redraws = 0;
+    std::vector<std::string> items;  // combo strings or tab labels
+    int selection = -1;
+    int minimum = 0, maximum = 0, position = 0, pageSize = 0, lineSize = 0;
+};
+
+class FakeDialogHost final : public DialogHost {
+public:
+    bool ended = false;
+    int result = 0;
+    std::intptr_t userData = 0;
+    int redrawAll = 0;
+    std::map<int, FakeControl> controls;
+
+    void EndDialog(int r) override {
+        ended = true;
+        result = r;
+    }
+    void SetUserData(std::intptr_t v) override { userData = v; }
+    std::intptr_t UserData() const override { return userData; }
+    void SetItemText(int id, std::string_view t) override { controls[id].text = std::string(t); }
+    std::string ItemText(int id) const override { return Find(id).text; }
+    void SetItemInt(int id, unsigned v) override { controls[id].text = std::to_string(v); }
+    unsigned ItemInt(int id) const override {
+        unsigned v = 0;
+        for (char c : Find(id).text) {
+            if (c < '0' || c > '9') return 0;
+            v = v * 10 + unsigned(c - '0');
+        }
+        return v;
+    }
+    void CheckButton(int id, bool c) override { controls[id].checked = c; }
+    bool IsButtonChecked(int id) const override { return Find(id).checked; }
+    void CheckRadioButton(int first, int last, int check) override {
+        for (int id = first; id <= last; ++id) controls[id].checked = id == check;
+    }
+    void EnableItem(int id, bool e) override { controls[id].enabled = e; }
+    void RedrawItem(int id) override { ++controls[id].redraws; }
+    void RedrawAll() override { ++redrawAll; }
+    void ComboAddString(int id, std::string_view t) override { controls[id].items.emplace_back(t); }
+    void ComboSetSelection(int id, int i) override {
+        FakeControl& c = controls[id];
+        c.selection = i >= 0 && i < int(c.items.size()) ? i : -1;
+    }
+    int ComboSelection(int id) const override { return Find(id).selection; }
+    void TrackbarSetRange(int id, int lo, int hi) override {
+        controls[id].minimum = lo;
+        controls[id].maximum = hi;
+    }
+    void TrackbarSetPosition(int id, int p) override {
+        FakeControl& c = controls[id];
+        c.position = p < c.minimum ? c.minimum : p > c.maximum ? c.maximum : p;
+    }
+    int TrackbarPosition(int id) const override { return Find(id).position; }
+    void TrackbarSetPageSize(int id, int s) override { controls[id].pageSize = s; }
+    void TrackbarSetLineSize(int id, int s) override { controls[id].lineSize = s; }
+    void TabInsertItem(int id, int i, std::string_view t) override {
+        FakeControl& c = controls[id];
+        c.items.insert(c.items.begin() + std::min<std::size_t>(std::size_t(i), c.items.size()),
+                       std::string(t));
+        if (c.selection < 0) c.selection = 0;
+    }
+    void TabSetItemText(int id, int i, std::string_view t) override {
+        FakeControl& c = controls[id];
+        if (i >= 0 && i < int(c.items.size())) c.items[std::size_t(i)] = std::string(t);
+    }
+    int TabSelection(int id) const override { return Find(id).selection; }
+    void SpinnerSetRange(int id, int lo, int hi) override {
+        controls[id].minimum = lo;
+        controls[id].maximum = hi;
+    }
+    void SpinnerSetPosition(int id, int p) override { controls[id].position = p; }
+
+private:
+    const FakeControl& Find(int id) const {
+        static const FakeControl none;
+        auto it = controls.find(id);
+        return it == controls.end() ? none : it->second;
+    }
+};
+
+// One dialog the service was asked for.
+struct FakeDialog {
+    int templateId = 0;
+    std::intptr_t param = 0;
+    bool modal = false;
+    FakeDialogHost host;
+    DialogProcedure procedure;
+    bool initAnswer = false;
+
+    // Delivers a message as the backend would; the answer of the procedure.
+    bool Send(const DialogMessage& message) { return procedure ? procedure(host, message) : false; }
+    bool Click(int id) { return Send(dlg::Command{id, kButtonClicked}); }
+};
+
+class FakeDialogService final : public DialogService {
+public:
+    std::map<int, DialogProcedure> procedures;
+    std::vector<std::unique_ptr<FakeDialog>> opened;  // in the order asked for
+    int foregroundRequests = 0;
+    bool failModeless = false;
+    // Run with each modal dialog after its initialisation, standing in for
+    // the user; the modal call returns the dialog's result afterwards.
+    std::function<void(FakeDialog&)> whileModal;
+
+    void RegisterProcedure(int id, DialogProcedure p) override { procedures[id] = std::move(p); }
+    int RunModal(int id, std::intptr_t param) override {
+        FakeDialog& d = Open(id, param, true);
+        if (whileModal) whileModal(d);
+        return d.host.ended ? d.host.result : -1;
+    }
+    bool OpenModeless(int id, std::intptr_t param) override {
+        if (failModeless) return false;
+        Open(id, param, false);
+        return true;
+    }
+    void BringOwnerToForeground() override { ++foregroundRequests; }
+
+    // The modeless dialogs of one template that have not ended, oldest first.
+    std::vector<FakeDialog*> OpenBoxes(int templateId) {
+        std::vector<FakeDialog*> boxes;
+        for (auto& d : opened)
+            if (d->templateId == templateId && !d->modal && !d->host.ended) boxes.push_back(d.get());
+        return boxes;
+    }
+
+private:
+    FakeDialog& Open(int id, std::intptr_t param, bool modal) {
+        auto d = std::make_unique<FakeDialog>();
+        d->templateId = id;
+        d->param = param;
+        d->modal = modal;
+        auto it = procedures.find(id);
+        if (it != procedures.end()) d->procedure = it->second;
+        d->initAnswer = d->Send(dlg::Init{param});
+        opened.push_back(std::move(d));
+        return *opened.back();
+    }
+};
+
+class FakeBeeper final : public Beeper {
+public:
+    int beeps = 0;
+    void InformationBeep() override { ++beeps; }
+};
+
+}  // namespace sorika::testing
