@@ -1,0 +1,639 @@
+#include "render/software_canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sorika {
+
+namespace {
+
+// Products of two coordinate differences can exceed 64 bits when a shape
+// spans most of the int range; the few places that form them use this.
+__extension__ typedef __int128 Wide;
+
+// floor(num / den) for den > 0.
+std::int64_t FloorDiv(Wide num, std::int64_t den) {
+    Wide q = num / den;
+    if (num % den != 0 && num < 0) --q;
+    return static_cast<std::int64_t>(q);
+}
+
+std::int64_t FloorDiv64(std::int64_t num, std::int64_t den) {
+    std::int64_t q = num / den;
+    if (num % den != 0 && num < 0) --q;
+    return q;
+}
+
+std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
+
+// The first i in [lo, hi) with pred(i) true, for pred false then true; hi
+// when there is none.
+template <class Pred>
+std::int64_t FirstTrue(std::int64_t lo, std::int64_t hi, Pred pred) {
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid)) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return lo;
+}
+
+// FillRect's extent along one axis: [a, b) when a <= b, but an inverted pair
+// covers (b, a], one pixel further on than [b, a) would.
+void FillRectAxis(std::int64_t a, std::int64_t b, std::int64_t& first, std::int64_t& end) {
+    if (a <= b) {
+        first = a;
+        end = b;
+    } else {
+        first = b + 1;
+        end = a + 1;
+    }
+}
+
+}  // namespace
+
+SoftwareCanvas::SoftwareCanvas(Image& image) : image_(image) {
+    width_ = -1;
+    SyncSize();
+}
+
+void SoftwareCanvas::SyncSize() {
+    if (image_.width == width_ && image_.height == height_) return;
+    width_ = image_.width;
+    height_ = image_.height;
+    clipLeft_.assign(static_cast<std::size_t>(height_), 0);
+    clipRight_.assign(static_cast<std::size_t>(height_), 0);
+    ClearClip();
+}
+
+void SoftwareCanvas::FinishClip() {
+    clipMinX_ = width_;
+    clipMaxX_ = 0;
+    for (std::int64_t y = clipTop_; y < clipBottom_; ++y) {
+        if (clipLeft_[y] >= clipRight_[y]) continue;
+        clipMinX_ = std::min<std::int64_t>(clipMinX_, clipLeft_[y]);
+        clipMaxX_ = std::max<std::int64_t>(clipMaxX_, clipRight_[y]);
+    }
+    if (clipMinX_ >= clipMaxX_) clipTop_ = clipBottom_ = 0;
+}
+
+void SoftwareCanvas::ClearClip() {
+    if (width_ != image_.width || height_ != image_.height) {
+        SyncSize();
+        return;
+    }
+    std::fill(clipLeft_.begin(), clipLeft_.end(), 0);
+    std::fill(clipRight_.begin(), clipRight_.end(), width_);
+    clipTop_ = 0;
+    clipBottom_ = width_ > 0 ? height_ : 0;
+    FinishClip();
+}
+
+// CreateRectRgn normalises its box (swapping, unlike FillRect) and allows
+// [left, right) x [top, bottom); an empty box clips everything away.
+void SoftwareCanvas::SetClipRectangle(int left, int top, int right, int bottom) {
+    SyncSize();
+    std::int64_t l = left, t = top, r = right, b = bottom;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    l = std::max<std::int64_t>(l, 0);
+    r = std::min<std::int64_t>(r, width_);
+    clipTop_ = std::max<std::int64_t>(t, 0);
+    clipBottom_ = std::min<std::int64_t>(b, height_);
+    if (l >= r || clipTop_ >= clipBottom_) {
+        clipTop_ = clipBottom_ = 0;
+        FinishClip();
+        return;
+    }
+    for (std::int64_t y = clipTop_; y < clipBottom_; ++y) {
+        clipLeft_[y] = static_cast<std::int32_t>(l);
+        clipRight_[y] = static_cast<std::int32_t>(r);
+    }
+    FinishClip();
+}
+
+// The clip is the elliptic region of the box, seen through the image.
+void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
+    SyncSize();
+    std::fill(clipLeft_.begin(), clipLeft_.end(), 0);
+    std::fill(clipRight_.begin(), clipRight_.end(), 0);
+    std::int64_t rowMin = height_;
+    std::int64_t rowMax = -1;
+    ForEachEllipticRegionSpan(left, top, right, bottom,
+                              [&](std::int64_t y, std::int64_t l, std::int64_t r) {
+                                  if (y < 0 || y >= height_) return;
+                                  l = std::max<std::int64_t>(l, 0);
+                                  r = std::min<std::int64_t>(r, width_);
+                                  if (l >= r) return;
+                                  clipLeft_[y] = static_cast<std::int32_t>(l);
+                                  clipRight_[y] = static_cast<std::int32_t>(r);
+                                  rowMin = std::min(rowMin, y);
+                                  rowMax = std::max(rowMax, y);
+                              });
+    clipTop_ = rowMin;
+    clipBottom_ = rowMax + 1;
+    if (clipTop_ >= clipBottom_) clipTop_ = clipBottom_ = 0;
+    FinishClip();
+}
+
+inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int64_t right,
+                                     Pixel pixel) {
+    if (y < clipTop_ || y >= clipBottom_) return;
+    left = std::max<std::int64_t>(left, clipLeft_[y]);
+    right = std::min<std::int64_t>(right, clipRight_[y]);
+    if (left >= right) return;
+    Pixel* row = image_.row(static_cast<int>(y));
+    std::fill(row + left, row + right, pixel);
+}
+
+void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COLORREF colour) {
+    SyncSize();
+    std::int64_t x0, x1, y0, y1;
+    FillRectAxis(left, right, x0, x1);
+    FillRectAxis(top, bottom, y0, y1);
+    y0 = std::max(y0, clipTop_);
+    y1 = std::min(y1, clipBottom_);
+    if (x0 >= x1 || y0 >= y1 || x1 <= clipMinX_ || x0 >= clipMaxX_) return;
+    const Pixel pixel = ToPixel(colour);
+    for (std::int64_t y = y0; y < y1; ++y) FillSpan(y, x0, x1, pixel);
+}
+
+// GDI's Ellipse with a one-pixel pen and a brush of one colour: the box is
+// normalised; an empty box or a 1 x 1 box draws nothing, a box at most 2 wide
+// is painted whole, and any other box is the outline walk with each row
+// filled from its leftmost to its rightmost outline pixel.
+void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r,
+                                    std::int64_t b, Pixel pixel) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    const std::int64_t w = r - l;
+    const std::int64_t h = b - t;
+    if (w == 0 || h == 0 || (w == 1 && h == 1)) return;
+    if (ClipEmpty() || r <= clipMinX_ || l >= clipMaxX_ || b <= clipTop_ || t >= clipBottom_) return;
+    if (w <= 2) {
+        const std::int64_t y0 = std::max(t, clipTop_);
+        const std::int64_t y1 = std::min(b, clipBottom_);
+        for (std::int64_t y = y0; y < y1; ++y) FillSpan(y, l, r, pixel);
+        return;
+    }
+    if (w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
+    WalkEllipseRows(w, h, [&](std::int64_t y2, std::int64_t x2) {
+        const std::int64_t upper = t + (h - 1 - y2) / 2;
+        const std::int64_t lower = t + (h - 1 + y2) / 2;
+        // Rows move outward from the centre: once both are past the clip,
+        // nothing further can show.
+        if (upper < clipTop_ && lower >= clipBottom_) return false;
+        const std::int64_t first = l + (w - 1 - x2) / 2;
+        const std::int64_t end = l + (w - 1 + x2) / 2 + 1;
+        FillSpan(upper, first, end, pixel);
+        if (lower != upper) FillSpan(lower, first, end, pixel);
+        return true;
+    });
+}
+
+void SoftwareCanvas::FillEllipse(int left, int top, int right, int bottom, COLORREF colour) {
+    SyncSize();
+    FillEllipseBox(left, top, right, bottom, ToPixel(colour));
+}
+
+// The (2 radius + 1)-pixel box centred on pixel (x, y).
+void SoftwareCanvas::FillCircle(int x, int y, int radius, COLORREF colour) {
+    SyncSize();
+    const std::int64_t cx = x, cy = y, r = radius;
+    FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, ToPixel(colour));
+}
+
+void SoftwareCanvas::FillEllipticRegion(int left, int top, int right, int bottom,
+                                        COLORREF colour) {
+    SyncSize();
+    if (ClipEmpty()) return;
+    const Pixel pixel = ToPixel(colour);
+    ForEachEllipticRegionSpan(left, top, right, bottom,
+                              [&](std::int64_t y, std::int64_t l, std::int64_t r) {
+                                  FillSpan(y, l, r, pixel);
+                              });
+}
+
+void SoftwareCanvas::FillRegion(const Region& region, COLORREF colour) {
+    SyncSize();
+    if (ClipEmpty()) return;
+    const Pixel pixel = ToPixel(colour);
+    for (const Span& span : region.spans) FillSpan(span.y, span.left, span.right, pixel);
+}
+
+// LineTo with a one-pixel pen, from (x1, y1) up to but not including
+// (x2, y2): one pixel per step i = 0 .. n - 1 along the major axis, n the
+// larger of |dx| and |dy| (diagonals count as x-major).  The minor
+// coordinate is the exact line's rounded to nearest, exact halves going to
+// the smaller coordinate whatever the direction:
+//     minor = minor1 + floor((2 d i + q - 1) / (2 q)),  q = |major delta|.
+// So A->B paints the pixels of B->A plus A minus B.
+void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                          Pixel pixel) {
+    const std::int64_t dx = x2 - x1;
+    const std::int64_t dy = y2 - y1;
+    const bool xMajor = Abs(dx) >= Abs(dy);
+    const std::int64_t q = xMajor ? Abs(dx) : Abs(dy);
+    if (q == 0 || ClipEmpty()) return;
+    const std::int64_t major0 = xMajor ? x1 : y1;
+    const std::int64_t minor0 = xMajor ? y1 : x1;
+    const std::int64_t step = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t d = xMajor ? dy : dx;
+    const std::int64_t majorLo = xMajor ? clipMinX_ : clipTop_;  // clip bounds, [lo, hi)
+    const std::int64_t majorHi = xMajor ? clipMaxX_ : clipBottom_;
+    const std::int64_t minorLo = xMajor ? clipTop_ : clipMinX_;
+    const std::int64_t minorHi = xMajor ? clipBottom_ : clipMaxX_;
+
+    // Steps whose major coordinate lies inside the clip's bounds.
+    std::int64_t lo = 0;
+    std::int64_t hi = q;
+    if (step > 0) {
+        lo = std::max(lo, majorLo - major0);
+        hi = std::min(hi, majorHi - major0);
+    } else {
+        lo = std::max(lo, major0 - majorHi + 1);
+        hi = std::min(hi, major0 - majorLo + 1);
+    }
+    if (lo >= hi) return;
+    auto minorAt = [&](std::int64_t i) {
+        return minor0 + FloorDiv(Wide{2} * d * i + q - 1, 2 * q);
+    };
+    // The minor coordinate is monotonic in i: narrow to the clip's bounds.
+    if (d >= 0) {
+        lo = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) >= minorLo; });
+        hi = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) >= minorHi; });
+    } else {
+        lo = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) < minorHi; });
+        hi = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) < minorLo; });
+    }
+    if (lo >= hi) return;
+
+    // Walk the minor coordinate incrementally: num = 2 d i + q - 1 kept as
+    // minor offset * 2q + rem, rem in [0, 2q).
+    const std::int64_t q2 = 2 * q;
+    const Wide num = Wide{2} * d * lo + q - 1;
+    std::int64_t minor = minor0 + FloorDiv(num, q2);
+    std::int64_t rem = static_cast<std::int64_t>(num - Wide{FloorDiv(num, q2)} * q2);
+    const std::int64_t inc = 2 * d;  // |inc| <= 2q
+    std::int64_t major = major0 + step * lo;
+    if (xMajor) {
+        // Runs of equal y become one span.
+        std::int64_t runStart = major;
+        std::int64_t runY = minor;
+        for (std::int64_t i = lo; i < hi; ++i) {
+            if (minor != runY) {
+                const std::int64_t a = std::min(runStart, major - step);
+                const std::int64_t b = std::max(runStart, major - step);
+                FillSpan(runY, a, b + 1, pixel);
+                runStart = major;
+                runY = minor;
+            }
+            major += step;
+            rem += inc;
+            if (rem >= q2) {
+                rem -= q2;
+                ++minor;
+            } else if (rem < 0) {
+                rem += q2;
+                --minor;
+            }
+        }
+        const std::int64_t a = std::min(runStart, major - step);
+        const std::int64_t b = std::max(runStart, major - step);
+        FillSpan(runY, a, b + 1, pixel);
+    } else {
+        for (std::int64_t i = lo; i < hi; ++i) {
+            FillSpan(major, minor, minor + 1, pixel);
+            major += step;
+            rem += inc;
+            if (rem >= q2) {
+                rem -= q2;
+                ++minor;
+            } else if (rem < 0) {
+                rem += q2;
+                --minor;
+            }
+        }
+    }
+}
+
+void SoftwareCanvas::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
+    SyncSize();
+    Line(x1, y1, x2, y2, ToPixel(colour));
+}
+
+// Polygon's interior under the winding rule.  A pixel is sampled at its own
+// integer point, so vertices sit on pixel centres.  In row y every
+// non-horizontal edge with ymin <= y < ymax crosses at the exact
+// x0 + (x1 - x0)(y - y0)/(y1 - y0); between neighbouring crossings the run is
+// inside when the winding number to its left is non-zero (+1 for each
+// downward edge, -1 for each upward one), and an inside run paints the x
+// with ceil(xa) <= x < ceil(xb): left and top edges in, right and bottom out.
+// Crossings are sorted by their ceilings: crossings with equal ceilings
+// bound only empty runs, so their order changes no pixel.
+void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel) {
+    std::int64_t yMin = points[0].y, yMax = points[0].y;
+    std::int64_t xMin = points[0].x, xMax = points[0].x;
+    for (std::size_t i = 1; i < count; ++i) {
+        yMin = std::min(yMin, points[i].y);
+        yMax = std::max(yMax, points[i].y);
+        xMin = std::min(xMin, points[i].x);
+        xMax = std::max(xMax, points[i].x);
+    }
+    const std::int64_t rowStart = std::max(yMin, clipTop_);
+    const std::int64_t rowEnd = std::min(yMax, clipBottom_);
+    if (rowStart >= rowEnd || xMax <= clipMinX_ || xMin >= clipMaxX_) return;
+
+    edges_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex& a = points[i];
+        const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        if (a.y == b.y) continue;
+        const Vertex& top = a.y < b.y ? a : b;
+        const Vertex& bottom = a.y < b.y ? b : a;
+        const std::int64_t y0 = std::max(top.y, rowStart);
+        const std::int64_t y1 = std::min(bottom.y, rowEnd);
+        if (y0 >= y1) continue;
+        const std::int64_t dy = bottom.y - top.y;
+        const std::int64_t dx = bottom.x - top.x;
+        const Wide offset = Wide{dx} * (y0 - top.y);
+        const std::int64_t whole = FloorDiv(offset, dy);
+        Edge e;
+        e.yStart = y0;
+        e.yEnd = y1;
+        e.x = top.x + whole;
+        e.frac = static_cast<std::int64_t>(offset - Wide{whole} * dy);
+        e.stepX = FloorDiv64(dx, dy);
+        e.stepFrac = dx - e.stepX * dy;
+        e.dy = dy;
+        e.winding = b.y > a.y ? 1 : -1;
+        edges_.push_back(e);
+    }
+    if (edges_.empty()) return;
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& p, const Edge& r) { return p.yStart < r.yStart; });
+
+    active_.clear();
+    std::size_t next = 0;
+    std::int64_t y = edges_[0].yStart;
+    while (y < rowEnd) {
+        while (next < edges_.size() && edges_[next].yStart == y) active_.push_back(edges_[next++]);
+        if (active_.empty()) {
+            if (next == edges_.size()) break;
+            y = edges_[next].yStart;
+            continue;
+        }
+        crossings_.clear();
+        for (const Edge& e : active_) {
+            const Crossing c{e.x + (e.frac > 0 ? 1 : 0), e.winding};
+            std::size_t k = crossings_.size();
+            crossings_.push_back(c);
+            while (k > 0 && crossings_[k - 1].x > c.x) {
+                crossings_[k] = crossings_[k - 1];
+                --k;
+            }
+            crossings_[k] = c;
+        }
+        int winding = 0;
+        std::int64_t runStart = 0;
+        for (const Crossing& c : crossings_) {
+            const int before = winding;
+            winding += c.winding;
+            if (before == 0 && winding != 0) {
+                runStart = c.x;
+            } else if (before != 0 && winding == 0) {
+                FillSpan(y, runStart, c.x, pixel);
+            }
+        }
+        ++y;
+        std::size_t kept = 0;
+        for (Edge& e : active_) {
+            if (e.yEnd <= y) continue;
+            e.x += e.stepX;
+            e.frac += e.stepFrac;
+            if (e.frac >= e.dy) {
+                e.frac -= e.dy;
+                ++e.x;
+            }
+            active_[kept++] = e;
+        }
+        active_.resize(kept);
+    }
+}
+
+// Polygon with a one-pixel pen and a brush of one colour: the winding
+// interior plus LineTo along every edge, the last point joined back to the
+// first.  Each edge leaves out its end pixel, which the next edge starts on.
+// Degenerate outlines need no special case: two points paint the segment
+// with both ends and no interior, equal points paint nothing.
+void SoftwareCanvas::Polygon(const Vertex* points, std::size_t count, Pixel pixel) {
+    if (count < 2 || ClipEmpty()) return;
+    if (count >= 3) PolygonInterior(points, count, pixel);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex& a = points[i];
+        const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        Line(a.x, a.y, b.x, b.y, pixel);
+    }
+}
+
+void SoftwareCanvas::FillPolygon(const Point* points, int count, COLORREF colour) {
+    SyncSize();
+    if (points == nullptr || count < 2) return;
+    vertices_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) vertices_[i] = {points[i].x, points[i].y};
+    Polygon(vertices_.data(), vertices_.size(), ToPixel(colour));
+}
+
+// The ellipse outline of the w x h box at (l, t) as a closed ring in
+// counter-clockwise screen order: quadrant 0 (right side up to the top),
+// 1 (top to the left side), 2 (left side down to the bottom), 3 (bottom to
+// the right side), starting at the rightmost pixel just above the horizontal
+// centre line.  A pixel repeated where two quadrants meet is kept once.
+// Each point also carries the vector, y up, from the centre to the pixel's
+// corner nearest the centre: its doubled offsets halved toward zero.
+void SoftwareCanvas::BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h) {
+    walk_.clear();
+    WalkEllipseQuadrant(w, h, [&](std::int64_t x, std::int64_t y) {
+        walk_.push_back({x, y});
+        return true;
+    });
+    ring_.clear();
+    auto add = [&](std::int64_t x2, std::int64_t y2, int quadrant) {
+        const std::int64_t px = l + (x2 + w - 1) / 2;
+        const std::int64_t py = t + (h - 1 - y2) / 2;
+        if (!ring_.empty() && ring_.back().x == px && ring_.back().y == py) return;
+        ring_.push_back({px, py, x2 / 2, y2 / 2, quadrant});
+    };
+    const std::size_t n = walk_.size();
+    for (std::size_t i = 0; i < n; ++i) add(walk_[i].x, walk_[i].y, 0);
+    for (std::size_t i = n; i-- > 0;) add(-walk_[i].x, walk_[i].y, 1);
+    for (std::size_t i = 0; i < n; ++i) add(-walk_[i].x, -walk_[i].y, 2);
+    for (std::size_t i = n; i-- > 0;) add(walk_[i].x, -walk_[i].y, 3);
+    if (ring_.size() > 1 && ring_.back().x == ring_.front().x && ring_.back().y == ring_.front().y) {
+        ring_.pop_back();
+    }
+}
+
+// Where a radial (rx, ry), y up, enters the ring: the first ring point in a
+// later quadrant than the radial's, or in the same quadrant and not
+// clockwise of it (exactly on it counts in quadrants 0 and 1 only); the ring
+// length when there is none.  A radial's quadrant takes each axis with the
+// quadrant counter-clockwise of it, except that straight down is quadrant 3.
+std::size_t SoftwareCanvas::RingPosition(std::int64_t rx, std::int64_t ry) const {
+    const int quadrant = ry >= 0 ? (rx >= 0 ? 0 : 1) : (rx < 0 ? 2 : 3);
+    for (std::size_t i = 0; i < ring_.size(); ++i) {
+        const RingPoint& p = ring_[i];
+        if (p.quadrant < quadrant) continue;
+        if (p.quadrant > quadrant) return i;
+        const std::int64_t cross = rx * p.vy - ry * p.vx;
+        if (quadrant < 2 ? cross >= 0 : cross > 0) return i;
+    }
+    return ring_.size();
+}
+
+// Chord on the box (x - radius, y - radius, x + radius, y + radius): the ring
+// points from the start radial's position counter-clockwise up to the end
+// radial's (the whole ring when the two positions coincide), filled as a
+// polygon whose closing edge is the chord line.  A radial through the centre
+// acts as one pointing right.
+void SoftwareCanvas::FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2,
+                               COLORREF colour) {
+    SyncSize();
+    if (ClipEmpty()) return;
+    const std::int64_t cx = x, cy = y;
+    std::int64_t l = cx - radius, r = cx + radius, t = cy - radius, b = cy + radius;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    const std::int64_t w = r - l;
+    const std::int64_t h = b - t;
+    if (w == 0 || h == 0 || w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
+    if (r < clipMinX_ || l >= clipMaxX_ || b < clipTop_ || t >= clipBottom_) return;
+    BuildRing(l, t, w, h);
+    const std::size_t n = ring_.size();
+    const std::int64_t mx = (l + r) / 2, my = (t + b) / 2;
+    const std::size_t i0 = RingPosition(std::int64_t{x1} - mx, my - std::int64_t{y1});
+    const std::size_t i1 = RingPosition(std::int64_t{x2} - mx, my - std::int64_t{y2});
+    const std::size_t selected = i0 == i1 ? n : (i1 > i0 ? i1 - i0 : i1 + n - i0);
+    vertices_.resize(selected);
+    for (std::size_t k = 0; k < selected; ++k) {
+        const RingPoint& p = ring_[(i0 + k) % n];
+        vertices_[k] = {p.x, p.y};
+    }
+    Polygon(vertices_.data(), selected, ToPixel(colour));
+}
+
+// StretchBlt (SRCCOPY) in the default mode of a fresh memory DC,
+// BLACKONWHITE, one axis at a time, source length s onto destination length
+// d.  Enlarging (d >= s), destination i takes source ((2i + 1) s - 1) / (2d),
+// the pixel under its centre with exact halves going down.  Shrinking, source
+// j goes to destination ((2j + 1) d - 1) / (2s) and each destination pixel is
+// the AND of the sources that go to it, except that onto a length of 1 the
+// last source pixel is left out.  The mapping is fixed by the whole
+// destination; clipping only hides pixels.
+namespace {
+
+struct Run {
+    std::int64_t first;
+    std::int64_t last;  // exclusive
+};
+
+Run StretchSources(std::int64_t i, std::int64_t s, std::int64_t d) {
+    if (d >= s) {
+        const std::int64_t j = ((2 * i + 1) * s - 1) / (2 * d);
+        return {j, j + 1};
+    }
+    if (d == 1) return {0, s - 1};
+    // The first source j of destination i is the smallest j with
+    // ((2j + 1) d - 1) / (2s) >= i, that is j >= (2 s i - d + 1) / (2d).
+    auto first = [&](std::int64_t k) {
+        const std::int64_t num = 2 * s * k - d + 1;
+        return num <= 0 ? 0 : (num + 2 * d - 1) / (2 * d);
+    };
+    return {first(i), first(i + 1)};
+}
+
+}  // namespace
+
+void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int imageWidth,
+                                  int imageHeight) {
+    SyncSize();
+    if (width <= 0 || height <= 0 || imageWidth <= 0 || imageHeight <= 0) return;
+    if (imageWidth > image.width || imageHeight > image.height || ClipEmpty()) return;
+    const std::int64_t x0 = std::max<std::int64_t>(0, clipMinX_);
+    const std::int64_t x1 = std::min<std::int64_t>(width, clipMaxX_);
+    const std::int64_t y0 = std::max<std::int64_t>(0, clipTop_);
+    const std::int64_t y1 = std::min<std::int64_t>(height, clipBottom_);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const std::size_t cols = static_cast<std::size_t>(x1 - x0);
+    columns_.resize(cols);
+    bool single = true;
+    for (std::size_t k = 0; k < cols; ++k) {
+        const Run run = StretchSources(x0 + static_cast<std::int64_t>(k), imageWidth, width);
+        columns_[k] = {static_cast<std::int32_t>(run.first), static_cast<std::int32_t>(run.last)};
+        single = single && run.last == run.first + 1;
+    }
+    const std::int64_t srcFirst = columns_.front().first;
+    const std::int64_t srcLast = columns_.back().last;
+    rowBuffer_.resize(cols);
+    andBuffer_.resize(static_cast<std::size_t>(srcLast - srcFirst));
+
+    Run cached{-1, -1};
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::int64_t left = std::max<std::int64_t>(clipLeft_[y], x0);
+        const std::int64_t right = std::min<std::int64_t>(clipRight_[y], x1);
+        if (left >= right) continue;
+        const Run rows = StretchSources(y, imageHeight, height);
+        if (rows.first != cached.first || rows.last != cached.last) {
+            cached = rows;
+            const Pixel* src = image.row(static_cast<int>(rows.first)) + srcFirst;
+            if (rows.last - rows.first > 1) {
+                std::memcpy(andBuffer_.data(), src, andBuffer_.size() * sizeof(Pixel));
+                for (std::int64_t r = rows.first + 1; r < rows.last; ++r) {
+                    const Pixel* more = image.row(static_cast<int>(r)) + srcFirst;
+                    for (std::size_t k = 0; k < andBuffer_.size(); ++k) andBuffer_[k] &= more[k];
+                }
+                src = andBuffer_.data();
+            }
+            if (single) {
+                for (std::size_t k = 0; k < cols; ++k) rowBuffer_[k] = src[columns_[k].first - srcFirst];
+            } else {
+                for (std::size_t k = 0; k < cols; ++k) {
+                    Pixel v = ~Pixel{0};
+                    for (std::int32_t j = columns_[k].first; j < columns_[k].last; ++j) v &= src[j - srcFirst];
+                    rowBuffer_[k] = v;
+                }
+            }
+        }
+        std::memcpy(image_.row(static_cast<int>(y)) + left, rowBuffer_.data() + (left - x0),
+                    static_cast<std::size_t>(right - left) * sizeof(Pixel));
+    }
+}
+
+// BitBlt (SRCCOPY) of the image's (0, 0, width, height) to (0, 0), pixel for
+// pixel.  Pixels whose source lies outside the image stay as they were; a
+// negative width or height covers width + 1 .. 0, like FillRect.
+void SoftwareCanvas::CopyImage(int width, int height, const Image& image) {
+    SyncSize();
+    if (ClipEmpty() || width == 0 || height == 0) return;
+    std::int64_t x0 = width > 0 ? 0 : std::int64_t{width} + 1;
+    std::int64_t x1 = width > 0 ? width : 1;
+    std::int64_t y0 = height > 0 ? 0 : std::int64_t{height} + 1;
+    std::int64_t y1 = height > 0 ? height : 1;
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max({y0, std::int64_t{0}, clipTop_});
+    x1 = std::min<std::int64_t>(x1, image.width);
+    y1 = std::min<std::int64_t>({y1, image.height, clipBottom_});
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::int64_t left = std::max<std::int64_t>(x0, clipLeft_[y]);
+        const std::int64_t right = std::min<std::int64_t>(x1, clipRight_[y]);
+        if (left >= right) continue;
+        std::memmove(image_.row(static_cast<int>(y)) + left, image.row(static_cast<int>(y)) + left,
+                    static_cast<std::size_t>(right - left) * sizeof(Pixel));
+    }
+}
+
+}  // namespace sorika

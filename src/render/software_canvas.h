@@ -1,0 +1,113 @@
+// The Canvas on an Image, drawing exactly the pixels GDI draws (as measured
+// with the GDI oracle under Wine).  Every primitive clips its request to the
+// current clip, returns early when nothing is left, and paints horizontal
+// spans row by row; the clip itself is one span a row.
+//
+// Coordinates may lie far outside the image (anywhere in the int range):
+// shapes are computed in 64-bit arithmetic and only their visible rows are
+// visited.  Curved shapes whose box exceeds kMaxEllipseExtent draw nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/canvas.h"
+#include "render/image.h"
+#include "render/region.h"
+
+namespace sorika {
+
+class SoftwareCanvas final : public Canvas {
+public:
+    // Draws into image, which must outlive the canvas.  If the image is
+    // resized later, the clip is reset on the next call.
+    explicit SoftwareCanvas(Image& image);
+
+    void FillRectangle(int left, int top, int right, int bottom, COLORREF colour) override;
+    void FillCircle(int x, int y, int radius, COLORREF colour) override;
+    void FillEllipse(int left, int top, int right, int bottom, COLORREF colour) override;
+    void FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2,
+                   COLORREF colour) override;
+    void FillPolygon(const Point* points, int count, COLORREF colour) override;
+    void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) override;
+    void StretchImage(int width, int height, const Image& image, int imageWidth,
+                      int imageHeight) override;
+    void CopyImage(int width, int height, const Image& image) override;
+    void SetClipRectangle(int left, int top, int right, int bottom) override;
+    void SetClipEllipse(int left, int top, int right, int bottom) override;
+
+    // No clip: the whole image is drawable.
+    void ClearClip();
+    // Paints the elliptic region of the box (FillRgn), through the clip.
+    void FillEllipticRegion(int left, int top, int right, int bottom, COLORREF colour);
+    // Paints any region, through the clip.
+    void FillRegion(const Region& region, COLORREF colour);
+
+private:
+    struct Vertex {
+        std::int64_t x;
+        std::int64_t y;
+    };
+    struct Edge {
+        std::int64_t yStart;  // first row the edge crosses (after clipping)
+        std::int64_t yEnd;    // first row below the edge
+        std::int64_t x;       // crossing of the current row: x + (frac > 0)
+        std::int64_t frac;    // remainder of the crossing, in [0, dy)
+        std::int64_t stepX;   // whole part of dx / dy
+        std::int64_t stepFrac;
+        std::int64_t dy;
+        int winding;
+    };
+    struct Crossing {
+        std::int64_t x;
+        int winding;
+    };
+    struct RingPoint {
+        std::int64_t x;
+        std::int64_t y;
+        std::int64_t vx;  // from the centre to the pixel's corner nearest it, y up
+        std::int64_t vy;
+        int quadrant;
+    };
+    struct SourceRun {
+        std::int32_t first;
+        std::int32_t last;  // exclusive
+    };
+
+    void SyncSize();
+    void FinishClip();
+    void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
+    void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
+                        Pixel pixel);
+    void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Pixel pixel);
+    void Polygon(const Vertex* points, std::size_t count, Pixel pixel);
+    void PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel);
+    void BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h);
+    std::size_t RingPosition(std::int64_t rx, std::int64_t ry) const;
+    bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
+
+    Image& image_;
+    int width_ = 0;
+    int height_ = 0;
+    // The clip: rows [clipTop_, clipBottom_) and within them, row y allows
+    // [clipLeft_[y], clipRight_[y]); both already inside the image.
+    std::int64_t clipTop_ = 0;
+    std::int64_t clipBottom_ = 0;
+    std::int64_t clipMinX_ = 0;  // bounds of all clip spans
+    std::int64_t clipMaxX_ = 0;
+    std::vector<std::int32_t> clipLeft_;
+    std::vector<std::int32_t> clipRight_;
+
+    // Scratch kept between calls so drawing does not allocate.
+    std::vector<Vertex> vertices_;
+    std::vector<Vertex> walk_;
+    std::vector<Edge> edges_;
+    std::vector<Edge> active_;
+    std::vector<RingPoint> ring_;
+    std::vector<Crossing> crossings_;
+    std::vector<SourceRun> columns_;
+    std::vector<Pixel> rowBuffer_;
+    std::vector<Pixel> andBuffer_;
+};
+
+}  // namespace sorika
