@@ -1,0 +1,174 @@
+// The face's costs on the software canvas: building each pattern's face, a
+// paint (the face copied out plus the two hands), the picture stretched up
+// and shrunk, and the design dialog's slider step (a rebuild plus a paint),
+// each at the client sizes of a small clock, a large one, full HD and 4K,
+// beside this machine's memory-bandwidth floor at the same size (one fill
+// and one copy of the whole image).  bench/face_report.py sets these beside
+// GDI's times for the same operations.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "render/dial.h"
+#include "render/face.h"
+#include "render/ops_recorder.h"
+#include "render/software_canvas.h"
+
+namespace {
+
+using namespace sorika;
+
+struct Size {
+    int w, h;
+};
+constexpr Size kSizes[] = {{48, 48}, {1024, 1024}, {1920, 1080}, {3840, 2160}};
+
+DesignRecord BenchDesign(Pattern pattern, bool frame) {
+    DesignRecord d{};
+    d.colour[0] = 0x2040C0;
+    d.colour[1] = 0xE0E0E0;
+    d.colour[2] = 0x30A030;
+    d.colour[3] = 0x101010;
+    d.handColour = 0x000000;
+    d.tickColour = 0x0000FF;
+    d.frameColour = 0x808080;
+    d.handThickness = 20;
+    d.handShape = HandShape::Square;
+    d.tickStyle = TickStyle::Type1;
+    d.pattern = pattern;
+    d.frameColourOn = frame ? 1 : 0;
+    return d;
+}
+
+const Image& Picture() {
+    static const Image picture = MakeTestImage(640, 480);
+    return picture;
+}
+
+void SetLabel(benchmark::State& state, const Size& s) {
+    state.SetLabel(std::to_string(s.w) + "x" + std::to_string(s.h));
+}
+
+// args: pattern, size index, frame colour on
+void BM_BuildFace(benchmark::State& state) {
+    const auto pattern = static_cast<Pattern>(state.range(0));
+    const Size s = kSizes[state.range(1)];
+    const DesignRecord d = BenchDesign(pattern, state.range(2) != 0);
+    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
+    Image face(s.w, s.h, 0);
+    SoftwareCanvas canvas(face);
+    for (auto _ : state) {
+        BuildFace(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
+        benchmark::DoNotOptimize(face.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+
+void BuildFaceArgs(benchmark::internal::Benchmark* b) {
+    for (int size = 0; size < 4; ++size) {
+        for (int p = 0; p <= 12; ++p) b->Args({p, size, 0});
+        b->Args({1, size, 1});  // the frame colour and the round clip
+        b->Args({2, size, 1});
+    }
+}
+BENCHMARK(BM_BuildFace)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
+
+// What a paint costs: the face image copied to the window, then the hands.
+void BM_Paint(benchmark::State& state) {
+    const Size s = kSizes[state.range(0)];
+    const DesignRecord d = BenchDesign(Pattern::Target1, true);
+    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
+    Image face(s.w, s.h, 0);
+    SoftwareCanvas faceCanvas(face);
+    BuildFace(faceCanvas, d, g, nullptr);
+    Image window(s.w, s.h, 0);
+    SoftwareCanvas canvas(window);
+    int minute = 0;
+    for (auto _ : state) {
+        canvas.CopyImage(s.w, s.h, face);
+        DrawHands(canvas, g, d, 10, minute);
+        minute = (minute + 1) % 60;
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+BENCHMARK(BM_Paint)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The 640 x 480 picture onto the whole client.
+void BM_Stretch(benchmark::State& state) {
+    const Size s{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    Image window(s.w, s.h, 0);
+    SoftwareCanvas canvas(window);
+    const Image& picture = Picture();
+    for (auto _ : state) {
+        canvas.StretchImage(s.w, s.h, picture, picture.width, picture.height);
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+BENCHMARK(BM_Stretch)
+    ->Args({48, 48})
+    ->Args({256, 256})
+    ->Args({1024, 1024})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+
+// The design dialog's slider: every step rebuilds the face and paints.
+// args: size index, pattern
+void BM_SliderStep(benchmark::State& state) {
+    const Size s = kSizes[state.range(0)];
+    DesignRecord d = BenchDesign(static_cast<Pattern>(state.range(1)), true);
+    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
+    Image face(s.w, s.h, 0);
+    Image window(s.w, s.h, 0);
+    SoftwareCanvas faceCanvas(face);
+    SoftwareCanvas canvas(window);
+    int step = 0;
+    for (auto _ : state) {
+        d.handThickness = static_cast<std::uint8_t>(1 + step++ % 40);
+        BuildFace(faceCanvas, d, g, d.pattern == Pattern::Bitmap ? &Picture() : nullptr);
+        canvas.CopyImage(s.w, s.h, face);
+        DrawHands(canvas, g, d, 10, 10);
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+BENCHMARK(BM_SliderStep)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor: one fill and one copy of the whole image, no canvas.  The fill
+// is a memset, the fastest write of those bytes on this machine (a plain
+// 32-bit fill loop is not vectorised at -O2 and would flatter the canvas).
+void BM_FloorFill(benchmark::State& state) {
+    const Size s = kSizes[state.range(0)];
+    Image image(s.w, s.h, 0);
+    int byte = 0x12;
+    for (auto _ : state) {
+        std::memset(image.pixels.data(), byte++ & 0xFF, image.pixels.size() * sizeof(Pixel));
+        benchmark::DoNotOptimize(image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+BENCHMARK(BM_FloorFill)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorCopy(benchmark::State& state) {
+    const Size s = kSizes[state.range(0)];
+    Image from(s.w, s.h, 0x123456);
+    Image to(s.w, s.h, 0);
+    for (auto _ : state) {
+        std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * sizeof(Pixel));
+        benchmark::DoNotOptimize(to.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+BENCHMARK(BM_FloorCopy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
