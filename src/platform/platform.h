@@ -3,6 +3,7 @@
 // Each member is one effect; the services are not owned here.
 #pragma once
 
+#include "model/settings_key.h"
 #include "platform/services.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
@@ -16,6 +17,8 @@ struct Platform {
     PointerInput* pointer = nullptr;
     SystemMetrics* metrics = nullptr;
     MessageBoxes* messageBoxes = nullptr;
+    // Where the settings are kept (the registry key, or the key file).
+    SettingsHive* settings = nullptr;
 };
 
 }  // namespace sorika

@@ -1,0 +1,260 @@
+#include "app/clock.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "app/clock_settings_io.h"
+#include "render/face.h"
+
+namespace sorika {
+
+namespace {
+
+constexpr const char* kTitle = "SORIKA";
+constexpr const char* kStartFailedText = "起動時にエラーが発生しました。";
+constexpr const char* kPictureFallbackText =
+    "ビットマップが読み込まれていないので、模様を「Mono Color」に設定し直します。";
+
+std::int32_t Toggled(std::int32_t flag) { return flag == 0 ? 1 : 0; }
+
+// Close, and the end of the session: the settings are written, then the
+// window goes (its destroy message ends the program).
+void CloseClock(Clock& clock, ClockWindow& window) {
+    SaveClockSettings(clock, window);
+    window.Destroy();
+}
+
+void ToggleFrame(Clock& clock, ClockWindow& window) {
+    clock.settings.FrameFlag = Toggled(clock.settings.FrameFlag);
+    ApplyWindowShape(clock, window);
+    window.FrameChanged();
+}
+
+MessageResult OnCreate(Clock& clock, ClockWindow& window) {
+    window.SetTimer(kClockTimerId, kFirstTimerMs);
+    (void)clock;
+    return MessageResult::Value(0);
+}
+
+MessageResult OnDestroy(Clock& clock, ClockWindow& window) {
+    window.KillTimer(kClockTimerId);
+    clock.face.Release();
+    clock.pictures.Release();
+    clock.platform.windows->PostQuit(0);
+    clock.window = nullptr;
+    return MessageResult::Default();
+}
+
+MessageResult OnSize(Clock& clock, ClockWindow& window, const msg::Size& m) {
+    ApplyWindowShape(clock, window);
+    clock.face.Reset(m.width, m.height);
+    RebuildFace(clock, &window);
+    return MessageResult::Value(0);
+}
+
+MessageResult OnPaint(Clock& clock, ClockWindow& window) {
+    // The whole client area, whatever needed painting; the backend shows the
+    // surface when the handler returns.
+    SoftwareCanvas canvas(window.Surface());
+    PaintClock(clock, canvas);
+    return MessageResult::Value(0);
+}
+
+MessageResult OnEndSession(Clock& clock, ClockWindow& window, const msg::EndSession& m) {
+    if (!m.ending) return MessageResult::Default();
+    CloseClock(clock, window);
+    return MessageResult::Value(0);
+}
+
+MessageResult OnHitTest(Clock& clock, ClockWindow& window, const msg::HitTest& m) {
+    // Over a shown frame the window system's own codes resize the window.
+    if (m.defaultCode != HitCode::Client) return MessageResult::Hit(m.defaultCode);
+    ClockSettings& s = clock.settings;
+    if (s.YokeFlag != 0 && !clock.platform.pointer->ShiftHeld()) {
+        // Dodge: swap the window's place with the alternate place.
+        const Point aside{s.OldX, s.OldY};
+        const Rect now = window.GetWindowRect();
+        s.OldX = now.left;
+        s.OldY = now.top;
+        window.MoveTo(aside.x, aside.y);
+        return MessageResult::Hit(HitCode::Nowhere);
+    }
+    // The whole face is the caption: it drags the window.
+    return MessageResult::Hit(HitCode::Caption);
+}
+
+MessageResult OnNonClientLeftUp(Clock& clock) {
+    const Point p = clock.platform.pointer->CursorPosition();
+    clock.settings.OldX = p.x;
+    clock.settings.OldY = p.y;
+    return MessageResult::Value(0);
+}
+
+MessageResult OnCommand(Clock& clock, ClockWindow& window, const msg::Command& m) {
+    ClockSettings& s = clock.settings;
+    switch (m.id) {
+        case kCmdToggleFrame:
+            ToggleFrame(clock, window);
+            break;
+        case kCmdToggleTopMost:
+            s.TopMostFlag = Toggled(s.TopMostFlag);
+            window.SetTopMost(s.TopMostFlag != 0);
+            break;
+        case kCmdToggleDodge:
+            s.YokeFlag = Toggled(s.YokeFlag);
+            break;
+        default:
+            break;
+    }
+    return MessageResult::Value(0);
+}
+
+MessageResult OnTimer(Clock& clock, ClockWindow& window) {
+    const LocalTime now = clock.platform.time->Now();
+    const unsigned second = std::min<unsigned>(now.second, 59u);
+    // Setting the timer again replaces its interval: the next firing falls
+    // just after the next minute boundary.
+    window.SetTimer(kClockTimerId, NextTimerMs(second));
+    if (TimerPaints(second)) PaintClockNow(clock, window);
+    ++clock.alarmChecks;
+    CheckAlarms(clock, &window);
+    return MessageResult::Value(0);
+}
+
+}  // namespace
+
+void FaceImage::Reset(int width, int height) {
+    canvas.reset();
+    image = Image(width, height);
+    canvas = std::make_unique<SoftwareCanvas>(image);
+}
+
+void FaceImage::Release() {
+    canvas.reset();
+    image = Image();
+}
+
+Rect RoundShapeBox(const DialGeometry& g, int fx, int fy) {
+    const auto r = static_cast<std::int32_t>(g.r);
+    return {g.cx - r + fx, g.cy - r + fy, g.cx + r + fx - 1, g.cy + r + fy - 1};
+}
+
+void ApplyWindowShape(Clock& clock, ClockWindow& window) {
+    const Rect c = window.GetClientRect();
+    clock.geometry = ComputeDialGeometry(ClientRect{c.left, c.top, c.right, c.bottom});
+    if (clock.settings.FrameFlag == 0) {
+        const SystemMetrics& m = *clock.platform.metrics;
+        window.SetEllipticShape(RoundShapeBox(clock.geometry, m.FrameWidth(), m.FrameHeight()));
+    } else {
+        window.RemoveShape();
+    }
+}
+
+void PaintClock(Clock& clock, Canvas& canvas) {
+    const LocalTime now = clock.platform.time->Now();
+    const ClientRect& c = clock.geometry.client;
+    if (!clock.face.empty()) {
+        // Never past the face image, should the geometry and the image
+        // disagree for a moment.
+        canvas.CopyImage(std::min(c.right, clock.face.image.width),
+                         std::min(c.bottom, clock.face.image.height), clock.face.image);
+    }
+    DrawHands(canvas, clock.geometry, clock.settings.Design, now.hour, now.minute);
+}
+
+void PaintClockNow(Clock& clock, ClockWindow& window) {
+    SoftwareCanvas canvas(window.Surface());
+    PaintClock(clock, canvas);
+    window.ShowSurface();
+}
+
+int RebuildFace(Clock& clock, ClockWindow* window) {
+    DesignRecord& design = clock.settings.Design;
+    if (design.pattern == Pattern::Bitmap && !clock.pictures.loaded() &&
+        LoadPicture(clock.pictures, clock.settings) == 0) {
+        clock.platform.messageBoxes->Show(window, kPictureFallbackText, kTitle,
+                                          MessageIcon::Error);
+        design.pattern = Pattern::MonoColor;
+    }
+    if (!clock.face.empty()) {
+        BuildFace(*clock.face.canvas, design, clock.geometry, clock.pictures.picture());
+    }
+    if (window == nullptr) return 0;
+    PaintClockNow(clock, *window);
+    return 1;
+}
+
+void CheckAlarms(Clock& clock, ClockWindow* window) {
+    // The alarms are compared with the local time here.
+    (void)clock;
+    (void)window;
+}
+
+MessageResult ClockWindowProc(Clock& clock, const ClockMessage& message) {
+    // Before the creation message and after the destruction there is no
+    // clock window to act on.
+    if (clock.window == nullptr) return MessageResult::Default();
+    ClockWindow& window = *clock.window;
+    return std::visit(
+        [&](const auto& m) -> MessageResult {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, msg::Create>) return OnCreate(clock, window);
+            else if constexpr (std::is_same_v<M, msg::Destroy>) return OnDestroy(clock, window);
+            else if constexpr (std::is_same_v<M, msg::Size>) return OnSize(clock, window, m);
+            else if constexpr (std::is_same_v<M, msg::Paint>) return OnPaint(clock, window);
+            else if constexpr (std::is_same_v<M, msg::Close>) {
+                CloseClock(clock, window);
+                return MessageResult::Value(0);
+            }
+            else if constexpr (std::is_same_v<M, msg::EndSession>) return OnEndSession(clock, window, m);
+            else if constexpr (std::is_same_v<M, msg::TimeChange>) {
+                // Painted at once; the pending timer keeps its interval.
+                PaintClockNow(clock, window);
+                return MessageResult::Value(0);
+            }
+            else if constexpr (std::is_same_v<M, msg::HitTest>) return OnHitTest(clock, window, m);
+            else if constexpr (std::is_same_v<M, msg::NonClientLeftUp>) return OnNonClientLeftUp(clock);
+            else if constexpr (std::is_same_v<M, msg::NonClientDoubleClick>) {
+                ToggleFrame(clock, window);
+                return MessageResult::Value(0);
+            }
+            else if constexpr (std::is_same_v<M, msg::NonClientRightUp>) return MessageResult::Value(0);
+            else if constexpr (std::is_same_v<M, msg::Command>) return OnCommand(clock, window, m);
+            else if constexpr (std::is_same_v<M, msg::Timer>) return OnTimer(clock, window);
+            else if constexpr (std::is_same_v<M, msg::DropFiles>) return MessageResult::Value(0);
+            else static_assert(sizeof(M) == 0, "every message has an entry");
+        },
+        message);
+}
+
+MessageResult ClockMessageHandler::Handle(ClockWindow& window, const ClockMessage& message) {
+    if (std::holds_alternative<msg::Create>(message)) clock_.window = &window;
+    return ClockWindowProc(clock_, message);
+}
+
+int RunClock(Clock& clock) {
+    WindowSystem& windows = *clock.platform.windows;
+    if (!windows.RegisterClockClass()) return 0;
+    windows.InitCommonControls();
+    clock.face.Release();
+    clock.pictures.Release();
+    LoadClockSettings(clock);
+    KeepOnScreen(clock.settings, *clock.platform.metrics);
+
+    const ClockSettings& s = clock.settings;
+    WindowCreation creation;
+    creation.outer = OuterRect(s);
+    creation.topMost = s.TopMostFlag != 0;
+    creation.acceptFiles = true;
+    ClockWindow* window = windows.CreateClockWindow(creation, clock.handler);
+    if (window == nullptr) {
+        clock.window = nullptr;
+        clock.platform.messageBoxes->Show(nullptr, kStartFailedText, kTitle, MessageIcon::None);
+        return 0;
+    }
+    window->Show();
+    window->Update();
+    return windows.RunMessageLoop();
+}
+
+}  // namespace sorika

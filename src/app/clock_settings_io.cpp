@@ -1,0 +1,61 @@
+#include "app/clock_settings_io.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sorika {
+
+std::int32_t ClampToInt32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+Rect OuterRect(const ClockSettings& s) {
+    return {s.NowX, s.NowY, ClampToInt32(std::int64_t{s.NowX} + s.width),
+            ClampToInt32(std::int64_t{s.NowY} + s.height)};
+}
+
+COLORREF MetricsSettingsEnvironment::SystemColour(int index) const {
+    switch (index) {
+        case kColourBackground:
+        case kColourActiveCaption:
+        case kColourWindow:
+        case kColourWindowText:
+        case kColourButtonFace:
+            return metrics_.SystemColour(static_cast<SysColour>(index));
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+// Every default when there is no key at all.
+class NoHive final : public SettingsHive {
+public:
+    std::unique_ptr<SettingsKey> CreateKey(std::string_view, KeyAccess) override { return nullptr; }
+};
+
+}  // namespace
+
+void LoadClockSettings(Clock& clock) {
+    MetricsSettingsEnvironment environment(*clock.platform.metrics);
+    NoHive none;
+    SettingsHive& hive = clock.platform.settings != nullptr ? *clock.platform.settings : none;
+    LoadSettings(clock.settings, hive, environment);
+}
+
+void SaveClockSettings(Clock& clock, const ClockWindow& window) {
+    if (clock.platform.settings == nullptr) return;
+    const Rect r = window.GetWindowRect();
+    SaveSettings(clock.settings, WindowRect{r.left, r.top, r.right, r.bottom},
+                 *clock.platform.settings);
+}
+
+void KeepOnScreen(ClockSettings& settings, const SystemMetrics& metrics) {
+    if (metrics.OnSomeScreen(OuterRect(settings))) return;
+    settings.NowX = ClampToInt32(std::int64_t{metrics.ScreenWidth()} - settings.width);
+    settings.NowY = 0;
+}
+
+}  // namespace sorika

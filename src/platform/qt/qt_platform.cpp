@@ -1,0 +1,214 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <sys/timerfd.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+namespace sorika::qt {
+
+namespace {
+
+// The write end of the self-pipe; the signal handler only writes a byte.
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal) {
+    const int saved = errno;
+    const char byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+COLORREF FromQColor(const QColor& c) {
+    return MakeColorRef(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                        static_cast<std::uint8_t>(c.blue()));
+}
+
+}  // namespace
+
+// --- SystemMetrics -----------------------------------------------------------
+
+int QtSystemMetrics::ScreenWidth() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().width() : 0;
+}
+
+bool QtSystemMetrics::OnSomeScreen(const Rect& rect) const {
+    const QRect r(rect.left, rect.top, rect.Width(), rect.Height());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(r)) return true;
+    }
+    return false;
+}
+
+COLORREF QtSystemMetrics::FromPalette(const QPalette& palette, SysColour index) {
+    switch (index) {
+        case SysColour::ButtonFace: return FromQColor(palette.color(QPalette::Active, QPalette::Button));
+        case SysColour::Window: return FromQColor(palette.color(QPalette::Active, QPalette::Base));
+        case SysColour::ActiveCaption:
+            return FromQColor(palette.color(QPalette::Active, QPalette::Highlight));
+        case SysColour::Background: return FromQColor(palette.color(QPalette::Active, QPalette::Window));
+        case SysColour::WindowText: return FromQColor(palette.color(QPalette::Active, QPalette::Text));
+    }
+    return ClassicSystemColour(index);
+}
+
+COLORREF QtSystemMetrics::SystemColour(SysColour index) const {
+    if (qApp == nullptr) return ClassicSystemColour(index);
+    return FromPalette(QGuiApplication::palette(), index);
+}
+
+// --- PointerInput, LocalClock, MessageBoxes ----------------------------------
+
+Point QtPointerInput::CursorPosition() const {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+bool QtPointerInput::ShiftHeld() const {
+    // Asks the keyboard now, not the state of the last event.
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+LocalTime SystemLocalClock::Now() const {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    ::localtime_r(&ts.tv_sec, &tm);
+    LocalTime t;
+    t.year = static_cast<std::uint16_t>(tm.tm_year + 1900);
+    t.month = static_cast<std::uint16_t>(tm.tm_mon + 1);
+    t.dayOfWeek = static_cast<std::uint16_t>(tm.tm_wday);
+    t.day = static_cast<std::uint16_t>(tm.tm_mday);
+    t.hour = static_cast<std::uint16_t>(tm.tm_hour);
+    t.minute = static_cast<std::uint16_t>(tm.tm_min);
+    // A leap second (60) reads as 59.
+    t.second = static_cast<std::uint16_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    t.milliseconds = static_cast<std::uint16_t>(ts.tv_nsec / 1000000L);
+    return t;
+}
+
+void QtMessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string_view title,
+                          MessageIcon icon) {
+    QMessageBox::Icon qicon = QMessageBox::NoIcon;
+    if (icon == MessageIcon::Error) qicon = QMessageBox::Critical;
+    if (icon == MessageIcon::Information) qicon = QMessageBox::Information;
+    QWidget* parent = dynamic_cast<QtClockWindow*>(owner);
+    QMessageBox box(qicon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+// --- SystemEvents ------------------------------------------------------------
+
+SystemEvents::SystemEvents(QtClockWindow& window) : window_(window) {
+    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    }
+    if (g_signalPipe[0] >= 0) {
+        struct sigaction action{};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int s : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(s, &action, nullptr);
+        signalNotifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        connect(signalNotifier_.get(), &QSocketNotifier::activated, this, &SystemEvents::OnSignal);
+    }
+
+    timeFd_ = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timeFd_ >= 0) {
+        ArmTimeChange();
+        timeNotifier_ = std::make_unique<QSocketNotifier>(timeFd_, QSocketNotifier::Read);
+        connect(timeNotifier_.get(), &QSocketNotifier::activated, this, &SystemEvents::OnTimeChange);
+    }
+
+    // The session manager's quit ends the loop without the clock asking.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!quitRequested_ && !window_.destroyed()) window_.Deliver(msg::EndSession{true});
+    });
+}
+
+SystemEvents::~SystemEvents() {
+    signalNotifier_.reset();
+    timeNotifier_.reset();
+    if (timeFd_ >= 0) ::close(timeFd_);
+}
+
+void SystemEvents::OnSignal() {
+    char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    if (!window_.destroyed()) window_.Deliver(msg::EndSession{true});
+}
+
+void SystemEvents::ArmTimeChange() {
+    // A far deadline on the real-time clock that is cancelled whenever the
+    // clock is set.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    itimerspec spec{};
+    spec.it_value.tv_sec = now.tv_sec + 100LL * 365 * 24 * 3600;
+    ::timerfd_settime(timeFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+}
+
+void SystemEvents::OnTimeChange() {
+    std::uint64_t expirations = 0;
+    const ssize_t n = ::read(timeFd_, &expirations, sizeof expirations);
+    if (n < 0 && errno == EAGAIN) return;
+    const bool changed = n < 0 && errno == ECANCELED;
+    ArmTimeChange();
+    if (changed && !window_.destroyed()) window_.Deliver(msg::TimeChange{});
+}
+
+// --- QtWindowSystem ----------------------------------------------------------
+
+QtWindowSystem::~QtWindowSystem() {
+    events_.reset();
+    window_.reset();
+}
+
+ClockWindow* QtWindowSystem::CreateClockWindow(const WindowCreation& creation,
+                                               WindowHandler& handler) {
+    if (QGuiApplication::primaryScreen() == nullptr) return nullptr;
+    window_ = std::make_unique<QtClockWindow>(handler, metrics_, creation);
+    // The native window exists from here on, so its flags can change live.
+    window_->createWinId();
+    events_ = std::make_unique<SystemEvents>(*window_);
+    window_->DeliverCreation();
+    return window_.get();
+}
+
+int QtWindowSystem::RunMessageLoop() {
+    if (quitPosted_) return quitCode_;
+    return QApplication::exec();
+}
+
+void QtWindowSystem::PostQuit(int code) {
+    quitPosted_ = true;
+    quitCode_ = code;
+    if (events_) events_->QuitRequested();
+    QCoreApplication::exit(code);
+}
+
+Platform QtBackend::MakePlatform() {
+    Platform p;
+    p.windows = &windows;
+    p.time = &time;
+    p.pointer = &pointer;
+    p.metrics = &metrics;
+    p.messageBoxes = &messageBoxes;
+    return p;
+}
+
+}  // namespace sorika::qt

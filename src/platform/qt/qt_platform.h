@@ -1,0 +1,119 @@
+// Qt 6 backend: the window system services and the program's wiring.
+//
+// Implements:
+// - WindowSystem: the clock window (QtClockWindow), the message loop
+//   (QApplication::exec) and the quit message;
+// - SystemMetrics: the primary screen's width, a 4 x 4 sizing frame, the
+//   system colours from the desktop's palette, and whether a place lies on
+//   any attached screen;
+// - PointerInput: QCursor::pos and the keyboard's real Shift state;
+// - LocalClock: the system's local time;
+// - MessageBoxes: QMessageBox, modal, OK only;
+// - the session's end (SIGTERM, SIGHUP, SIGINT through a self-pipe, and the
+//   session manager's quit) as the session-ending message, and changes of
+//   the system clock (a timerfd with TFD_TIMER_CANCEL_ON_SET) as the
+//   time-change message.
+#pragma once
+
+#include <QObject>
+#include <QPalette>
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_window.h"
+
+class QSocketNotifier;
+
+namespace sorika::qt {
+
+// Before the QApplication exists: on a Wayland session the xcb platform
+// (XWayland) is chosen, since the clock places itself on the screen.  False,
+// with a message on standard error, when there is no display to connect to.
+bool PrepareDisplay();
+
+class QtSystemMetrics final : public SystemMetrics {
+public:
+    int ScreenWidth() const override;
+    int FrameWidth() const override { return 4; }
+    int FrameHeight() const override { return 4; }
+    bool OnSomeScreen(const Rect& rect) const override;
+    COLORREF SystemColour(SysColour index) const override;
+
+    // The mapping from a palette, for the tests.
+    static COLORREF FromPalette(const QPalette& palette, SysColour index);
+};
+
+class QtPointerInput final : public PointerInput {
+public:
+    Point CursorPosition() const override;
+    bool ShiftHeld() const override;
+};
+
+class SystemLocalClock final : public LocalClock {
+public:
+    LocalTime Now() const override;
+};
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    void Show(ClockWindow* owner, std::string_view text, std::string_view title,
+              MessageIcon icon) override;
+};
+
+// Turns the end of the session and changes of the system clock into the
+// window's messages.
+class SystemEvents final : public QObject {
+public:
+    explicit SystemEvents(QtClockWindow& window);
+    ~SystemEvents() override;
+
+    // The quit came from the clock itself (its destroy message).
+    void QuitRequested() { quitRequested_ = true; }
+
+private:
+    void OnSignal();
+    void OnTimeChange();
+    void ArmTimeChange();
+
+    QtClockWindow& window_;
+    bool quitRequested_ = false;
+    int timeFd_ = -1;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
+    std::unique_ptr<QSocketNotifier> timeNotifier_;
+};
+
+class QtWindowSystem final : public WindowSystem {
+public:
+    explicit QtWindowSystem(const SystemMetrics& metrics) : metrics_(metrics) {}
+    ~QtWindowSystem() override;
+
+    bool RegisterClockClass() override { return true; }
+    void InitCommonControls() override {}
+    ClockWindow* CreateClockWindow(const WindowCreation& creation,
+                                   WindowHandler& handler) override;
+    int RunMessageLoop() override;
+    void PostQuit(int code) override;
+
+    QtClockWindow* window() const { return window_.get(); }
+
+private:
+    const SystemMetrics& metrics_;
+    std::unique_ptr<QtClockWindow> window_;
+    std::unique_ptr<SystemEvents> events_;
+    bool quitPosted_ = false;
+    int quitCode_ = 0;
+};
+
+// All of the backend's services, ready to hand to a Clock.
+struct QtBackend {
+    QtSystemMetrics metrics;
+    QtPointerInput pointer;
+    SystemLocalClock time;
+    QtMessageBoxes messageBoxes;
+    QtWindowSystem windows{metrics};
+
+    Platform MakePlatform();
+};
+
+}  // namespace sorika::qt

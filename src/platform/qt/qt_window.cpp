@@ -1,0 +1,398 @@
+#include "platform/qt/qt_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QSocketNotifier>
+#include <QUrl>
+#include <QFile>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace sorika::qt {
+
+namespace {
+
+// The smallest outer size a resize leaves: the frame and a few client pixels.
+constexpr int kMinClient = 8;
+// How far along an edge from a corner the corner's resize codes reach.
+constexpr int kCornerGrip = 12;
+
+QColor ToQColor(COLORREF c) {
+    return QColor(int(c & 0xFFu), int((c >> 8) & 0xFFu), int((c >> 16) & 0xFFu));
+}
+
+}  // namespace
+
+// --- IntervalTimer -----------------------------------------------------------
+
+void IntervalTimer::Open() {
+    // CLOCK_BOOTTIME keeps counting while the computer sleeps, so a firing
+    // that fell due during the sleep comes at once after the resume.
+    fd_ = ::timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ < 0) fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ < 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { Fired(); });
+}
+
+IntervalTimer::~IntervalTimer() {
+    notifier_.reset();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void IntervalTimer::Arm(unsigned intervalMs) {
+    if (fd_ < 0) return;
+    const unsigned ms = std::max(intervalMs, 1u);
+    itimerspec spec{};
+    spec.it_value.tv_sec = ms / 1000u;
+    spec.it_value.tv_nsec = static_cast<long>(ms % 1000u) * 1000000L;
+    spec.it_interval = spec.it_value;
+    ::timerfd_settime(fd_, 0, &spec, nullptr);
+}
+
+void IntervalTimer::Fired() {
+    std::uint64_t expirations = 0;
+    // Several expirations at once (after a sleep) are one firing, as a
+    // window timer coalesces them.
+    if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations) return;
+    onFire_();
+}
+
+// --- mask --------------------------------------------------------------------
+
+QRegion MaskFromRegion(const Region& region) {
+    QList<QRect> rects;
+    rects.reserve(static_cast<qsizetype>(region.spans.size()));
+    for (const Span& s : region.spans) {
+        if (s.right > s.left) rects.push_back(QRect(s.left, s.y, s.right - s.left, 1));
+    }
+    QRegion mask;
+    // One rectangle a row, rows in increasing y: already the banded form
+    // QRegion keeps.
+    mask.setRects(rects.constData(), static_cast<int>(rects.size()));
+    return mask;
+}
+
+// --- QtClockWindow -----------------------------------------------------------
+
+QtClockWindow::QtClockWindow(WindowHandler& handler, const SystemMetrics& metrics,
+                             const WindowCreation& creation)
+    : QWidget(nullptr), handler_(handler), metrics_(metrics) {
+    fx_ = std::max(0, metrics.FrameWidth());
+    fy_ = std::max(0, metrics.FrameHeight());
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+    if (creation.topMost) flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    setWindowTitle(QStringLiteral("SORIKA"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setAcceptDrops(creation.acceptFiles);
+    setGeometry(creation.outer.left, creation.outer.top, std::max(0, creation.outer.Width()),
+                std::max(0, creation.outer.Height()));
+    SyncSurface();
+}
+
+QtClockWindow::~QtClockWindow() { timers_.clear(); }
+
+MessageResult QtClockWindow::Deliver(const ClockMessage& message) {
+    if (destroyed_) return MessageResult::Default();
+    return handler_.Handle(*this, message);
+}
+
+void QtClockWindow::DeliverCreation() {
+    Deliver(msg::Create{});
+    SyncSurface();
+    const QSize c = ClientSize();
+    deliveredClient_ = c;
+    Deliver(msg::Size{static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())});
+}
+
+QSize QtClockWindow::ClientSize() const {
+    return QSize(std::max(0, width() - 2 * fx_), std::max(0, height() - 2 * fy_));
+}
+
+void QtClockWindow::SyncSurface() {
+    const QSize c = ClientSize();
+    if (surface_.width == c.width() && surface_.height == c.height()) return;
+    // Before the first paint the client shows the button face, the class's
+    // background.
+    surface_ = Image(c.width(), c.height(),
+                     ToPixel(metrics_.SystemColour(SysColour::ButtonFace)));
+}
+
+Rect QtClockWindow::GetWindowRect() const {
+    const QRect g = geometry();
+    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+Rect QtClockWindow::GetClientRect() const {
+    const QSize c = ClientSize();
+    return {0, 0, c.width(), c.height()};
+}
+
+void QtClockWindow::MoveTo(int x, int y) { move(x, y); }
+
+void QtClockWindow::SetEllipticShape(const Rect& box) {
+    shaped_ = true;
+    shapeBox_ = box;
+    setMask(MaskFromRegion(EllipticRegion(box.left, box.top, box.right, box.bottom)));
+    update();
+}
+
+void QtClockWindow::RemoveShape() {
+    shaped_ = false;
+    shapeBox_ = {};
+    clearMask();
+    update();
+}
+
+void QtClockWindow::FrameChanged() { update(); }
+
+void QtClockWindow::SetTopMost(bool topMost) {
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topMost);
+    // Told to the live window, so it is neither hidden nor made anew.
+    overrideWindowFlags(flags);
+    if (QWindow* w = windowHandle()) w->setFlags(flags);
+}
+
+void QtClockWindow::Show() { show(); }
+
+void QtClockWindow::Update() {
+    if (isVisible()) repaint();
+}
+
+void QtClockWindow::Destroy() {
+    if (destroyed_) return;
+    Deliver(msg::Destroy{});
+    destroyed_ = true;
+    timers_.clear();
+    hide();
+}
+
+void QtClockWindow::PostClose() {
+    QMetaObject::invokeMethod(
+        this, [this] { Deliver(msg::Close{}); }, Qt::QueuedConnection);
+}
+
+void QtClockWindow::SetTimer(unsigned id, unsigned intervalMs) {
+    auto& timer = timers_[id];
+    if (!timer) timer = std::make_unique<IntervalTimer>([this, id] { Deliver(msg::Timer{id}); });
+    timer->Arm(intervalMs);
+}
+
+void QtClockWindow::KillTimer(unsigned id) { timers_.erase(id); }
+
+void QtClockWindow::ShowSurface() {
+    if (!isVisible()) return;
+    presenting_ = true;
+    repaint();
+    presenting_ = false;
+}
+
+void QtClockWindow::DrawFrame(QPainter& painter) {
+    if (fx_ <= 0 && fy_ <= 0) return;
+    const int w = width();
+    const int h = height();
+    const QColor face = ToQColor(metrics_.SystemColour(SysColour::ButtonFace));
+    // A raised sizing border: the button face with a light and a dark edge.
+    QRegion border(0, 0, w, h);
+    border -= QRegion(fx_, fy_, std::max(0, w - 2 * fx_), std::max(0, h - 2 * fy_));
+    painter.setClipRegion(border);
+    painter.fillRect(0, 0, w, h, face);
+    painter.setPen(face.lighter(150));
+    painter.drawLine(0, 0, w - 1, 0);
+    painter.drawLine(0, 0, 0, h - 1);
+    painter.setPen(face.darker(250));
+    painter.drawLine(0, h - 1, w - 1, h - 1);
+    painter.drawLine(w - 1, 0, w - 1, h - 1);
+    painter.setClipping(false);
+}
+
+void QtClockWindow::paintEvent(QPaintEvent*) {
+    if (!presenting_ && !destroyed_) {
+        SyncSurface();
+        Deliver(msg::Paint{});
+    }
+    QPainter painter(this);
+    if (!shaped_) DrawFrame(painter);
+    if (!surface_.empty()) {
+        const QImage view(reinterpret_cast<const uchar*>(surface_.pixels.data()), surface_.width,
+                          surface_.height, surface_.width * 4, QImage::Format_RGB32);
+        painter.drawImage(fx_, fy_, view);
+    }
+}
+
+void QtClockWindow::resizeEvent(QResizeEvent*) {
+    SyncSurface();
+    const QSize c = ClientSize();
+    // The creation already delivered the first size; a window shown at
+    // that size has not changed.
+    if (c == deliveredClient_ || destroyed_ || deliveredClient_ == QSize(-1, -1)) return;
+    deliveredClient_ = c;
+    Deliver(msg::Size{static_cast<std::uint16_t>(std::min(c.width(), 0xFFFF)),
+                      static_cast<std::uint16_t>(std::min(c.height(), 0xFFFF))});
+}
+
+HitCode QtClockWindow::DefaultHitCode(QPoint local) const {
+    const int x = local.x();
+    const int y = local.y();
+    const int w = width();
+    const int h = height();
+    const bool left = x < fx_;
+    const bool right = x >= w - fx_;
+    const bool top = y < fy_;
+    const bool bottom = y >= h - fy_;
+    if (!left && !right && !top && !bottom) return HitCode::Client;
+    const bool nearLeft = x < kCornerGrip;
+    const bool nearRight = x >= w - kCornerGrip;
+    const bool nearTop = y < kCornerGrip;
+    const bool nearBottom = y >= h - kCornerGrip;
+    if ((top && nearLeft) || (left && nearTop)) return HitCode::TopLeft;
+    if ((top && nearRight) || (right && nearTop)) return HitCode::TopRight;
+    if ((bottom && nearLeft) || (left && nearBottom)) return HitCode::BottomLeft;
+    if ((bottom && nearRight) || (right && nearBottom)) return HitCode::BottomRight;
+    if (left) return HitCode::Left;
+    if (right) return HitCode::Right;
+    if (top) return HitCode::Top;
+    return HitCode::Bottom;
+}
+
+HitCode QtClockWindow::HitTestAt(QPoint global) {
+    if (destroyed_) return HitCode::Nowhere;
+    const QPoint local = mapFromGlobal(global);
+    const MessageResult r = Deliver(msg::HitTest{{global.x(), global.y()}, DefaultHitCode(local)});
+    const HitCode code = r.useDefault ? DefaultHitCode(local) : static_cast<HitCode>(r.value);
+    ApplyCursor(code);
+    return code;
+}
+
+void QtClockWindow::ApplyCursor(HitCode code) {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (code) {
+        case HitCode::Left:
+        case HitCode::Right: shape = Qt::SizeHorCursor; break;
+        case HitCode::Top:
+        case HitCode::Bottom: shape = Qt::SizeVerCursor; break;
+        case HitCode::TopLeft:
+        case HitCode::BottomRight: shape = Qt::SizeFDiagCursor; break;
+        case HitCode::TopRight:
+        case HitCode::BottomLeft: shape = Qt::SizeBDiagCursor; break;
+        default: break;
+    }
+    if (cursor().shape() != shape) setCursor(shape);
+}
+
+void QtClockWindow::mousePressEvent(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    if (event->button() != Qt::LeftButton) return;
+    const HitCode code = HitTestAt(global);
+    pressHit_ = code;
+    if (code == HitCode::Caption) {
+        drag_ = Drag::Move;
+    } else if (IsNonClient(code)) {
+        drag_ = Drag::Resize;
+        resizeEdge_ = code;
+    } else {
+        drag_ = Drag::None;
+        return;
+    }
+    dragStartGlobal_ = global;
+    dragStartGeometry_ = geometry();
+}
+
+void QtClockWindow::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    if (drag_ == Drag::Move && (event->buttons() & Qt::LeftButton)) {
+        move(dragStartGeometry_.topLeft() + (global - dragStartGlobal_));
+        return;
+    }
+    if (drag_ == Drag::Resize && (event->buttons() & Qt::LeftButton)) {
+        const QPoint d = global - dragStartGlobal_;
+        QRect g = dragStartGeometry_;
+        const int minW = 2 * fx_ + kMinClient;
+        const int minH = 2 * fy_ + kMinClient;
+        const HitCode e = resizeEdge_;
+        if (e == HitCode::Left || e == HitCode::TopLeft || e == HitCode::BottomLeft)
+            g.setLeft(std::min(g.left() + d.x(), g.right() + 1 - minW));
+        if (e == HitCode::Right || e == HitCode::TopRight || e == HitCode::BottomRight)
+            g.setRight(std::max(g.right() + d.x(), g.left() + minW - 1));
+        if (e == HitCode::Top || e == HitCode::TopLeft || e == HitCode::TopRight)
+            g.setTop(std::min(g.top() + d.y(), g.bottom() + 1 - minH));
+        if (e == HitCode::Bottom || e == HitCode::BottomLeft || e == HitCode::BottomRight)
+            g.setBottom(std::max(g.bottom() + d.y(), g.top() + minH - 1));
+        if (g != geometry()) setGeometry(g);
+        return;
+    }
+    if (event->buttons() == Qt::NoButton) HitTestAt(global);
+}
+
+void QtClockWindow::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        const HitCode hit = pressHit_;
+        drag_ = Drag::None;
+        pressHit_ = HitCode::Nowhere;
+        if (IsNonClient(hit)) Deliver(msg::NonClientLeftUp{hit, {global.x(), global.y()}});
+    } else if (event->button() == Qt::RightButton) {
+        const HitCode hit = HitTestAt(global);
+        if (IsNonClient(hit)) Deliver(msg::NonClientRightUp{hit, {global.x(), global.y()}});
+    }
+}
+
+void QtClockWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint global = event->globalPosition().toPoint();
+    const HitCode hit = HitTestAt(global);
+    pressHit_ = hit;
+    drag_ = Drag::None;
+    if (IsNonClient(hit)) Deliver(msg::NonClientDoubleClick{hit, {global.x(), global.y()}});
+}
+
+void QtClockWindow::enterEvent(QEnterEvent* event) {
+    // The pointer came onto the window, or the window onto the pointer.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        HitTestAt(event->globalPosition().toPoint());
+}
+
+void QtClockWindow::closeEvent(QCloseEvent* event) {
+    // The clock decides: its close handling saves and destroys the window.
+    event->ignore();
+    if (!destroyed_) Deliver(msg::Close{});
+}
+
+void QtClockWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void QtClockWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void QtClockWindow::dropEvent(QDropEvent* event) {
+    msg::DropFiles drop;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) drop.paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    if (drop.paths.empty()) return;
+    event->acceptProposedAction();
+    Deliver(drop);
+}
+
+}  // namespace sorika::qt

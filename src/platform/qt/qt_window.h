@@ -1,0 +1,145 @@
+// Qt 6 backend: the clock window.
+//
+// Implements ClockWindow on a frameless Qt::Tool widget (no taskbar entry):
+// - outer geometry = the window rectangle; the client area lies inside a
+//   sizing frame of SystemMetrics::FrameWidth/FrameHeight pixels that this
+//   widget draws and hit-tests itself, resizable from its edges and corners;
+// - the round shape is the widget's mask, built from EllipticRegion's spans;
+// - always-on-top is Qt::WindowStaysOnTopHint, changed on the live window;
+// - the client pixels are an Image shown through a QImage that wraps it
+//   (Format_RGB32, no copy); ShowSurface repaints synchronously;
+// - every pointer movement over the window, its entering and every button
+//   press run the hit test; Caption drags the window, edge codes resize it,
+//   Nowhere swallows the press; releases and double clicks over non-client
+//   codes become the non-client messages;
+// - timers are timerfds on CLOCK_BOOTTIME (time asleep counts), one per id;
+// - dropped local files become the drop message;
+// - the window manager's close request becomes the close message.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/services.h"
+#include "platform/window.h"
+#include "platform/window_messages.h"
+#include "platform/window_system.h"
+#include "render/image.h"
+#include "render/region.h"
+
+class QSocketNotifier;
+
+namespace sorika::qt {
+
+// A repeating interval timer on a timerfd of CLOCK_BOOTTIME.
+class IntervalTimer {
+public:
+    template <typename F>
+    explicit IntervalTimer(F onFire) : onFire_(std::move(onFire)) { Open(); }
+    ~IntervalTimer();
+    IntervalTimer(const IntervalTimer&) = delete;
+    IntervalTimer& operator=(const IntervalTimer&) = delete;
+
+    // (Re)arms the timer: first firing after intervalMs, then every intervalMs.
+    void Arm(unsigned intervalMs);
+
+private:
+    void Open();
+    void Fired();
+
+    std::function<void()> onFire_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// The widget's mask for a region in widget coordinates.
+QRegion MaskFromRegion(const Region& region);
+
+class QtClockWindow final : public QWidget, public ClockWindow {
+public:
+    QtClockWindow(WindowHandler& handler, const SystemMetrics& metrics,
+                  const WindowCreation& creation);
+    ~QtClockWindow() override;
+
+    // Hands one message to the clock; nothing once the window is destroyed.
+    MessageResult Deliver(const ClockMessage& message);
+    // The creation message and the first size message.
+    void DeliverCreation();
+    bool destroyed() const { return destroyed_; }
+    bool shaped() const { return shaped_; }
+    // The box of the current round shape (window coordinates).
+    Rect shapeBox() const { return shapeBox_; }
+
+    // The hit test for a point in screen coordinates, as the clock answers it.
+    HitCode HitTestAt(QPoint global);
+    // What the window system itself makes of a point of the widget.
+    HitCode DefaultHitCode(QPoint local) const;
+
+    // ClockWindow
+    Rect GetWindowRect() const override;
+    Rect GetClientRect() const override;
+    void MoveTo(int x, int y) override;
+    void SetEllipticShape(const Rect& box) override;
+    void RemoveShape() override;
+    void FrameChanged() override;
+    void SetTopMost(bool topMost) override;
+    void Show() override;
+    void Update() override;
+    void Destroy() override;
+    void PostClose() override;
+    void SetTimer(unsigned id, unsigned intervalMs) override;
+    void KillTimer(unsigned id) override;
+    Image& Surface() override { return surface_; }
+    void ShowSurface() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    enum class Drag { None, Move, Resize };
+
+    QSize ClientSize() const;
+    void SyncSurface();
+    void DrawFrame(QPainter& painter);
+    void ApplyCursor(HitCode code);
+    static bool IsNonClient(HitCode code) {
+        return code != HitCode::Nowhere && code != HitCode::Client;
+    }
+
+    WindowHandler& handler_;
+    const SystemMetrics& metrics_;
+    int fx_ = 4;
+    int fy_ = 4;
+    Image surface_;
+    QSize deliveredClient_{-1, -1};
+    bool destroyed_ = false;
+    bool shaped_ = false;
+    Rect shapeBox_{};
+    bool presenting_ = false;  // a repaint that only shows the surface
+
+    Drag drag_ = Drag::None;
+    HitCode pressHit_ = HitCode::Nowhere;
+    HitCode resizeEdge_ = HitCode::Nowhere;
+    QPoint dragStartGlobal_;
+    QRect dragStartGeometry_;
+
+    std::map<unsigned, std::unique_ptr<IntervalTimer>> timers_;
+};
+
+}  // namespace sorika::qt
