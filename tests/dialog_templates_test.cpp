@@ -67,6 +67,7 @@ TEST(DialogTemplates, NotificationIsCentredForegroundWithoutCloseBox) {
                                  style::kDialogSetForeground;
     EXPECT_EQ(t->style & needed, needed);
     EXPECT_EQ((std::array{t->cx, t->cy}), (std::array{89, 40}));
+    EXPECT_EQ(t->exStyle, style::kExTopMost);  // stays above other windows
     ExpectControls(*t, {
         {1, B, "OK", 50, 20, 35, 15, 0x50010001u, 0},
         {1035, S, "00時00分です。", 25, 5, 60, 10, 0x50020002u, 0},

@@ -127,17 +127,17 @@ public:
     std::function<void(FakeDialog&)> whileModal;
 
     void RegisterProcedure(int id, DialogProcedure p) override { procedures[id] = std::move(p); }
-    int RunModal(int id, std::intptr_t param) override {
+    int RunModal(ClockWindow&, int id, std::intptr_t param) override {
         FakeDialog& d = Open(id, param, true);
         if (whileModal) whileModal(d);
         return d.host.ended ? d.host.result : -1;
     }
-    bool OpenModeless(int id, std::intptr_t param) override {
+    bool OpenModeless(ClockWindow&, int id, std::intptr_t param) override {
         if (failModeless) return false;
         Open(id, param, false);
         return true;
     }
-    void BringOwnerToForeground() override { ++foregroundRequests; }
+    void BringToForeground(ClockWindow&) override { ++foregroundRequests; }
 
     // The modeless dialogs of one template that have not ended, oldest first.
     std::vector<FakeDialog*> OpenBoxes(int templateId) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/window.h"
+
 namespace sorika {
 
 class Canvas;
@@ -129,8 +131,8 @@ public:
 
 using DialogProcedure = std::function<bool(DialogHost&, const DialogMessage&)>;
 
-// Opens dialogs from templates; every dialog is owned by the clock window,
-// stays above it and is destroyed with it.
+// Opens dialogs from templates.  Each dialog is owned by the window it is
+// opened for, stays above it and is destroyed with it.
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -138,16 +140,16 @@ public:
     // The procedure that serves template `templateId` from now on.
     virtual void RegisterProcedure(int templateId, DialogProcedure procedure) = 0;
 
-    // Runs the dialog modally: the clock window is disabled until it ends,
-    // while the clock's timer and paints keep running.  Returns the result
-    // given to EndDialog, or -1 when the dialog cannot be made.
-    virtual int RunModal(int templateId, std::intptr_t param) = 0;
+    // Runs the dialog modally: its owner is disabled until it ends, while
+    // the owner's timer and paints keep running.  Returns the result given
+    // to EndDialog, or -1 when the dialog cannot be made.
+    virtual int RunModal(ClockWindow& owner, int templateId, std::intptr_t param) = 0;
     // Opens the dialog modeless and returns at once; false when it cannot
     // be made.  Any number may be open at a time.
-    virtual bool OpenModeless(int templateId, std::intptr_t param) = 0;
+    virtual bool OpenModeless(ClockWindow& owner, int templateId, std::intptr_t param) = 0;
 
-    // Brings the clock window, the dialogs' owner, to the foreground.
-    virtual void BringOwnerToForeground() = 0;
+    // Brings a window (the dialogs' owner) to the foreground.
+    virtual void BringToForeground(ClockWindow& window) = 0;
 };
 
 }  // namespace sorika

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/window.h"
 #include "render/canvas.h"
 
 namespace sorika {
@@ -28,9 +29,10 @@ public:
     virtual ~PopupMenus() = default;
     // Shows the items with the menu's top-left corner at `screen`, the left
     // button selecting, and returns when the menu has closed.  A chosen
-    // item's command is then queued to the clock window.  The clock's timer
-    // and paints keep running while the menu is open.
-    virtual void TrackPopupMenu(std::span<const MenuItem> items, Point screen) = 0;
+    // item's command is then queued to `owner`.  The clock's timer and
+    // paints keep running while the menu is open.
+    virtual void TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> items,
+                                Point screen) = 0;
 };
 
 }  // namespace sorika

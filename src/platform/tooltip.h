@@ -6,14 +6,17 @@
 
 #include <string_view>
 
+#include "platform/window.h"
+
 namespace sorika {
 
 class DateTips {
 public:
     virtual ~DateTips() = default;
-    // Creates the tip over the clock window with its first text (UTF-8).
-    // False when it cannot be made; the clock then runs without one.
-    virtual bool CreateTip(std::string_view text) = 0;
+    // Creates the tip, owned by `tool` and covering all of it, with its
+    // first text (UTF-8).  False when it cannot be made; the clock then runs
+    // without one.
+    virtual bool CreateTip(ClockWindow& tool, std::string_view text) = 0;
     // Replaces the tip's text; a tip on the screen shows the new text.
     virtual void UpdateTipText(std::string_view text) = 0;
 };

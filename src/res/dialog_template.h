@@ -62,6 +62,7 @@ constexpr std::uint32_t kUpDownSetBuddyInt = 0x0002u;     // UDS_SETBUDDYINT
 constexpr std::uint32_t kUpDownAutoBuddy = 0x0010u;       // UDS_AUTOBUDDY
 constexpr std::uint32_t kUpDownArrowKeys = 0x0020u;       // UDS_ARROWKEYS
 
+constexpr std::uint32_t kExTopMost = 0x00000008u;         // WS_EX_TOPMOST
 constexpr std::uint32_t kExRight = 0x00001000u;           // WS_EX_RIGHT
 constexpr std::uint32_t kExStaticEdge = 0x00020000u;      // WS_EX_STATICEDGE
 }  // namespace style
@@ -99,6 +100,7 @@ struct DialogTemplate {
     std::string_view fontName; // the template's font (a backend uses its own match)
     int pointSize;
     std::span<const ControlTemplate> controls;  // template order = tab order
+    std::uint32_t exStyle = 0;
 };
 
 // Icon resources.

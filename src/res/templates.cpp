@@ -33,7 +33,9 @@ constexpr std::array kAboutControls{
 };
 
 // Alarm notification: OK only, no close box, centred in the work area and
-// brought to the foreground.  1035's text is replaced when the box opens.
+// brought to the foreground.  It also stays above other windows (topmost),
+// so a box is not lost behind the window the user works in.  1035's text is
+// replaced when the box opens.
 constexpr std::array kNotificationControls{
     ControlTemplate{kIdOk, B, "OK", 50, 20, 35, 15, kDefPush},
     ControlTemplate{1035, S, "00時00分です。", 25, 5, 60, 10, kRightText},
@@ -115,7 +117,7 @@ constexpr std::array kTemplates{
     DialogTemplate{kNotificationTemplate, "SORIKA",
                    kPopup | kVisible | kCaption | kDialogModalFrame | kDialogSetFont |
                        kDialogCenter | kDialogSetForeground,
-                   0, 0, 89, 40, kFont, 9, kNotificationControls},
+                   0, 0, 89, 40, kFont, 9, kNotificationControls, kExTopMost},
 };
 
 }  // namespace
