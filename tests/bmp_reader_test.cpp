@@ -340,6 +340,40 @@ TEST(BmpReader, NullBufferIsAnEmptyFile) {
     EXPECT_EQ(DecodeBitmap(nullptr, 100).error, BitmapError::TruncatedHeader);
 }
 
+// The same files as GDI makes them into display bitmaps (frozen from Wine by
+// golden/bmp_gdi/make-golden.py): every depth at several widths, short colour
+// tables, every 5-bit channel value, shifted and cut files, longer headers.
+TEST(BmpReader, PixelsEqualWhatGdiMakes) {
+    std::ifstream in(std::string(SORIKA_TEST_DATA) + "/golden/bmp_gdi/gdi-pixels.txt");
+    ASSERT_TRUE(in) << "golden/bmp_gdi/gdi-pixels.txt";
+    std::string line;
+    int cases = 0;
+    auto hexValue = [](const std::string& text, std::size_t at, std::size_t digits) {
+        return static_cast<std::uint32_t>(std::stoul(text.substr(at, digits), nullptr, 16));
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("case ", 0) != 0) continue;
+        const std::string name = line.substr(5);
+        SCOPED_TRACE(name);
+        std::string fileLine, sizeLine;
+        ASSERT_TRUE(std::getline(in, fileLine) && fileLine.rfind("file ", 0) == 0);
+        ASSERT_TRUE(std::getline(in, sizeLine) && sizeLine.rfind("size ", 0) == 0);
+        Bytes bytes;
+        for (std::size_t i = 5; i + 1 < fileLine.size(); i += 2)
+            bytes.push_back(static_cast<std::uint8_t>(hexValue(fileLine, i, 2)));
+        int width = 0, height = 0;
+        std::sscanf(sizeLine.c_str(), "size %d %d", &width, &height);
+        std::vector<Pixel> expected;
+        for (int y = 0; y < height; ++y) {
+            ASSERT_TRUE(std::getline(in, line));
+            for (std::size_t at = 0; at + 6 <= line.size(); at += 7) expected.push_back(hexValue(line, at, 6));
+        }
+        ExpectImage(Decode(bytes), width, height, expected);
+        ++cases;
+    }
+    EXPECT_GT(cases, 0);
+}
+
 // Reading from the file system goes through the same rules.
 class BmpFile : public ::testing::Test {
 protected:
