@@ -24,7 +24,12 @@ struct ToolRun {
     std::string err;
 };
 
-std::string Temp(const std::string& name) { return testing::TempDir() + "face_render_" + name; }
+// The cases run as separate processes in parallel, so each one names its
+// files after itself.
+std::string Temp(const std::string& name) {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    return testing::TempDir() + "face_render_" + info->name() + "_" + name;
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
