@@ -111,6 +111,8 @@ struct LoadCase {
     friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
+using namespace std::string_literals;
+
 std::string Bytes(std::size_t n, char c) { return std::string(n, c); }
 
 std::vector<LoadCase> LoadCases() {
@@ -220,7 +222,7 @@ std::vector<LoadCase> LoadCases() {
          [](ClockSettings& s) { s.OldY = 2; }},
         {"DeletionLineIsMissing", kHead + std::string("\"OldY\"=-\r\n"), [](ClockSettings&) {}},
         {"EmptyFile", "", [](ClockSettings&) {}},
-        {"BinaryFile", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\"OldX\"=dword:1\0\n", 36),
+        {"BinaryFile", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\"OldX\"=dword:1\0\n"s,
          [](ClockSettings&) {}},
     };
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ public:
     std::string failing;        // the call to refuse ("Write", "Rename", ...)
     int failingOccurrence = 1;  // which of its calls, from 1
     bool denyWrite = false;     // CanWrite answers false
+    std::function<void()> beforePublish;  // runs just before PublishNew
 
     ReadStatus ReadFile(const std::string& path, std::size_t limit, std::string& contents,
                         unsigned& mode) override {
@@ -116,6 +118,7 @@ public:
         return !Refuse("Rename") && real().Rename(from, to);
     }
     PublishStatus PublishNew(const std::string& from, const std::string& to) override {
+        if (beforePublish) beforePublish();
         if (Refuse("PublishNew")) {
             real().Remove(from);
             return PublishStatus::Failed;

@@ -1,0 +1,298 @@
+// The key file under the settings store: the atomic replace and its fsyncs,
+// failures of single file operations, a saving process killed at random
+// moments, permissions, links, the file's place, and the key's query rules.
+#include "model/reg_file_key.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "model/settings_store.h"
+#include "settings_test_support.h"
+
+namespace sorika {
+namespace {
+
+using testing::ReadText;
+using testing::ScratchDir;
+using testing::ScriptedFileLayer;
+using testing::WriteText;
+
+ClockSettings Sample(std::int32_t oldX, const char* path) {
+    ClockSettings s;
+    std::memset(&s, 0, sizeof s);
+    s.OldX = oldX;
+    s.Design.reserved[1] = 0x5A;
+    s.Alarm.entry[3] = {6, 45, 1, 1};
+    std::strcpy(s.BmpFile, path);
+    return s;
+}
+
+ClockSettings LoadFrom(SettingsHive& hive) {
+    ClockSettings s;
+    LoadSettings(s, hive, ClassicWindowsEnvironment());
+    return s;
+}
+
+class KeyFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegFileHive hive(path);
+        SaveSettings(Sample(1, "/old.bmp"), WindowRect{1, 2, 49, 50}, hive);
+        oldText = ReadText(path);
+        ASSERT_NE(oldText.find("\"OldX\"=dword:00000001"), std::string::npos);
+    }
+
+    ScratchDir dir;
+    std::string path = dir / "SORIKA.reg";
+    std::string oldText;
+    ScriptedFileLayer files;
+};
+
+TEST_F(KeyFile, SaveWritesSyncsRenamesThenSyncsTheFolder) {
+    RegFileHive hive(path, files);
+    SaveSettings(Sample(2, "/new.bmp"), WindowRect{}, hive);
+    EXPECT_EQ(files.calls,
+              (std::vector<std::string>{"ReadFile", "CanWrite", "CreateTemporary", "SetMode", "Write",
+                                        "Sync", "Close", "Rename", "SyncDirectory"}));
+    EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000002"), std::string::npos);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
+}
+
+class FailedStep : public KeyFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedStep, LeavesTheOldFileWholeAndNothingBehind) {
+    files.failing = GetParam();
+    RegFileHive hive(path, files);
+    SaveSettings(Sample(2, "/a/new/and/longer/path.bmp"), WindowRect{}, hive);
+    EXPECT_EQ(ReadText(path), oldText);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
+    RegFileHive plain(path);
+    EXPECT_EQ(LoadFrom(plain).OldX, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedStep,
+                         ::testing::Values("ReadFile", "CanWrite", "CreateTemporary", "Write", "Sync",
+                                           "Close", "Rename"));
+
+TEST_F(KeyFile, AFailedFolderSyncComesAfterTheRenameAndKeepsTheNewFile) {
+    files.failing = "SyncDirectory";
+    RegFileHive hive(path, files);
+    SaveSettings(Sample(3, "/n.bmp"), WindowRect{}, hive);
+    EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000003"), std::string::npos);
+}
+
+TEST_F(KeyFile, KeepsThePermissionBitsOfTheOldFile) {
+    ::chmod(path.c_str(), 0640);
+    RegFileHive hive(path);
+    SaveSettings(Sample(4, "/n.bmp"), WindowRect{}, hive);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(KeyFile, FollowsASymbolicLinkAndReplacesTheFileItNames) {
+    std::filesystem::create_directory(dir / "dotfiles");
+    std::filesystem::rename(path, dir / "dotfiles/SORIKA.reg");
+    std::filesystem::create_symlink(dir / "dotfiles/SORIKA.reg", path);
+    RegFileHive hive(path);
+    EXPECT_EQ(LoadFrom(hive).OldX, 1);
+    SaveSettings(Sample(5, "/n.bmp"), WindowRect{}, hive);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_NE(ReadText(dir / "dotfiles/SORIKA.reg").find("\"OldX\"=dword:00000005"), std::string::npos);
+    EXPECT_EQ(dir.Names("dotfiles"), std::vector<std::string>{"SORIKA.reg"});
+}
+
+TEST_F(KeyFile, AFileThatMayNotBeReadGivesDefaultsAndIsNotReplaced) {
+    // Through the file layer, so that it holds for root as well.
+    files.failing = "ReadFile";
+    files.failingOccurrence = 1;
+    RegFileHive hive(path, files);
+    ClockSettings s = LoadFrom(hive);
+    EXPECT_EQ(s.OldX, 0);
+    EXPECT_EQ(s.width, 48);
+    files.failingOccurrence = 2;
+    SaveSettings(Sample(6, "/n.bmp"), WindowRect{}, hive);
+    EXPECT_EQ(ReadText(path), oldText);
+}
+
+TEST_F(KeyFile, AFileThatMayNotBeWrittenLoadsAndIsNotReplaced) {
+    files.denyWrite = true;
+    RegFileHive hive(path, files);
+    EXPECT_EQ(LoadFrom(hive).OldX, 1);
+    SaveSettings(Sample(7, "/n.bmp"), WindowRect{}, hive);
+    EXPECT_EQ(ReadText(path), oldText);
+}
+
+TEST_F(KeyFile, RealPermissionBits) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root";
+    ::chmod(path.c_str(), 0444);
+    RegFileHive hive(path);
+    EXPECT_EQ(LoadFrom(hive).OldX, 1);
+    SaveSettings(Sample(8, "/n.bmp"), WindowRect{}, hive);
+    EXPECT_EQ(ReadText(path), oldText);
+
+    ::chmod(path.c_str(), 0);
+    EXPECT_EQ(LoadFrom(hive).OldX, 0);
+    SaveSettings(Sample(9, "/n.bmp"), WindowRect{}, hive);
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadText(path), oldText);
+}
+
+TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
+    // The child saves two different settings in turn, as fast as it can;
+    // each kill must leave exactly one of the two complete files.
+    const ClockSettings a = Sample(1, "/old.bmp");
+    const ClockSettings b = Sample(2, "/a/much/longer/path/so/that/a/torn/file/cannot/hide.bmp");
+    std::string textB;
+    {
+        ScratchDir other;
+        RegFileHive hive(other / "SORIKA.reg");
+        SaveSettings(b, WindowRect{1, 2, 49, 50}, hive);
+        textB = ReadText(other / "SORIKA.reg");
+    }
+    std::mt19937 random(20240601);
+    int sawOld = 0, sawNew = 0;
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RegFileHive hive(path);
+            for (int i = 0; i < 100000; ++i)
+                SaveSettings(i % 2 == 0 ? b : a, WindowRect{1, 2, 49, 50}, hive);
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = ReadText(path);
+        ASSERT_TRUE(now == oldText || now == textB) << "round " << round << ":\n" << now;
+        (now == oldText ? sawOld : sawNew)++;
+    }
+    RecordProperty("old", sawOld);
+    RecordProperty("new", sawNew);
+    RegFileHive hive(path);
+    const std::int32_t last = LoadFrom(hive).OldX;
+    EXPECT_TRUE(last == 1 || last == 2);
+}
+
+TEST(FirstStartFile, CreatesTheKeyFileThroughATemporaryFile) {
+    ScratchDir dir;
+    ScriptedFileLayer files;
+    RegFileHive hive(dir / "a/b/SORIKA.reg", files);
+    LoadFrom(hive);
+    EXPECT_EQ(files.calls,
+              (std::vector<std::string>{"ReadFile", "MakeDirectories", "CreateTemporary", "Write", "Sync",
+                                        "Close", "PublishNew", "SyncDirectory"}));
+    EXPECT_EQ(dir.Names("a/b"), std::vector<std::string>{"SORIKA.reg"});
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(FirstStartFile, AFileCreatedMeanwhileByAnotherClockIsReadNotReplaced) {
+    ScratchDir dir;
+    const std::string path = dir / "SORIKA.reg";
+    ScriptedFileLayer files;
+    files.beforePublish = [&] {
+        RegFileHive other(path);
+        SaveSettings(Sample(42, "/other.bmp"), WindowRect{}, other);
+    };
+    RegFileHive hive(path, files);
+    const ClockSettings s = LoadFrom(hive);
+    EXPECT_EQ(s.OldX, 42);
+    EXPECT_STREQ(s.BmpFile, "/other.bmp");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
+}
+
+TEST(FirstStartFile, WhenTheKeyCannotBeCreatedEverythingIsDefaultAndNothingIsLeft) {
+    for (const char* step : {"MakeDirectories", "CreateTemporary", "Write", "Sync", "PublishNew"}) {
+        ScratchDir dir;
+        ScriptedFileLayer files;
+        files.failing = step;
+        RegFileHive hive(dir / "SORIKA.reg", files);
+        const ClockSettings s = LoadFrom(hive);
+        EXPECT_EQ(s.NowX, 1920 - 48) << step;
+        EXPECT_TRUE(dir.Names().empty()) << step;
+    }
+}
+
+TEST(KeyQueries, FollowTheRegistrysRules) {
+    ScratchDir dir;
+    RegFileHive hive(dir / "SORIKA.reg");
+    {
+        std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Write);
+        ASSERT_TRUE(key);
+        const std::uint8_t five[5] = {1, 2, 3, 4, 5};
+        EXPECT_TRUE(key->Set("Five", 0x1234, five, 5));
+        EXPECT_TRUE(key->Set("Empty", kRegBinary, nullptr, 0));
+        // Destroyed without Close: the writes are committed all the same.
+    }
+    std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Read);
+    ASSERT_TRUE(key);
+    std::uint8_t buffer[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    std::uint32_t size = 4;
+    RegType type = 0;
+    EXPECT_FALSE(key->Query("five", buffer, size, &type));  // larger than the buffer
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(buffer[0], 9);
+    size = 8;
+    EXPECT_TRUE(key->Query("FIVE", buffer, size, &type));
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(type, 0x1234u);
+    EXPECT_EQ(buffer[4], 5);
+    EXPECT_EQ(buffer[5], 9);  // past the value: untouched
+    size = 0;
+    EXPECT_TRUE(key->Query("Empty", nullptr, size));
+    EXPECT_EQ(size, 0u);
+    size = 8;
+    EXPECT_FALSE(key->Query("Missing", buffer, size));
+    EXPECT_FALSE(key->Set("Five", kRegBinary, buffer, 1));  // opened for reading
+    EXPECT_TRUE(key->Close());
+    EXPECT_TRUE(key->Close());
+}
+
+TEST(KeyQueries, NamesAndSizesTheFileCannotHoldAreRefused) {
+    ScratchDir dir;
+    RegFileHive hive(dir / "SORIKA.reg");
+    std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Write);
+    ASSERT_TRUE(key);
+    const std::uint8_t byte = 1;
+    EXPECT_FALSE(key->Set("line\nbreak", kRegBinary, &byte, 1));
+    const std::vector<std::uint8_t> huge(1 << 20);
+    EXPECT_FALSE(key->Set("Huge", kRegBinary, huge.data(), static_cast<std::uint32_t>(huge.size())));
+    EXPECT_TRUE(key->Close());  // nothing to commit
+    EXPECT_FALSE(std::filesystem::exists(dir / "SORIKA.reg"));
+}
+
+struct PathRule {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+};
+
+TEST(KeyFilePlace, XdgConfigHomeWhenAbsoluteElseDotConfig) {
+    const PathRule rules[] = {
+        {"/x/conf", "/home/u", "/x/conf/VORANTIK/SORIKA.reg"},
+        {"/x/conf/", "/home/u", "/x/conf/VORANTIK/SORIKA.reg"},
+        {nullptr, "/home/u", "/home/u/.config/VORANTIK/SORIKA.reg"},
+        {"", "/home/u/", "/home/u/.config/VORANTIK/SORIKA.reg"},
+        {"relative/conf", "/home/u", "/home/u/.config/VORANTIK/SORIKA.reg"},
+        {"~/conf", "/home/u", "/home/u/.config/VORANTIK/SORIKA.reg"},
+        {nullptr, "/", "/.config/VORANTIK/SORIKA.reg"},
+        {"/", "/home/u", "/VORANTIK/SORIKA.reg"},
+        {nullptr, "relative", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const PathRule& rule : rules)
+        EXPECT_EQ(SettingsFilePathFor(rule.xdg, rule.home), rule.expected)
+            << (rule.xdg ? rule.xdg : "(unset)") << " " << (rule.home ? rule.home : "(unset)");
+}
+
+}  // namespace
+}  // namespace sorika
