@@ -64,3 +64,35 @@ TEST(DateTip, ExtremeFieldsAreNeitherCutNorReadPastTheTable) {
 
 }  // namespace
 }  // namespace sorika
+
+// The tip over a running clock: created with the placeholder in the creation
+// message, rewritten at every paint.
+#include "fake_platform.h"
+
+namespace sorika {
+namespace {
+
+TEST(DateTip, CreatedWithThePlaceholderAndRefreshedByEveryPaint) {
+    testing::RunningClock c;
+    const auto& tips = c.fake.dateTips;
+    ASSERT_TRUE(tips.created);
+    EXPECT_EQ(tips.tool, &c.window());
+    ASSERT_GE(tips.texts.size(), 2u);
+    EXPECT_EQ(tips.texts[0], kDateTipPlaceholder);
+    // The first size message painted: 2026-12-20 09:30, a Sunday in the fake.
+    EXPECT_EQ(tips.texts[1], "2026年12月20日 日曜日 9時30分");
+
+    c.fake.time.now = {2000, 4, 1, 3, 9, 5, 2, 0};
+    c.Send(msg::Timer{kClockTimerId});  // second 2: paints
+    EXPECT_EQ(tips.texts.back(), "2000年4月3日 月曜日 9時5分");
+    c.fake.time.now = {2000, 12, 0, 31, 23, 59, 30, 0};
+    const std::size_t before = tips.texts.size();
+    c.Send(msg::Timer{kClockTimerId});  // second 30: no paint, no new text
+    EXPECT_EQ(tips.texts.size(), before);
+    c.Send(msg::Paint{});
+    EXPECT_EQ(tips.texts.back(), "2000年12月31日 日曜日 23時59分");
+    EXPECT_EQ(c.clock.dateTipText.view(), tips.texts.back());
+}
+
+}  // namespace
+}  // namespace sorika

@@ -1,18 +1,24 @@
-// A dialog service and dialog hosts for core tests: the service records
-// which dialogs were opened and keeps each one's procedure and host, so a
-// test can send the messages a backend would and look at the controls.
+// Fakes of the user-interface services for core tests: a dialog service and
+// dialog hosts (the service records which dialogs were opened and keeps each
+// one's procedure and host, so a test can send the messages a backend would
+// and look at the controls), the popup menu, the date tip, the beep and the
+// date and time settings.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/beep.h"
+#include "platform/date_time_settings.h"
 #include "platform/dialogs.h"
+#include "platform/popup_menu.h"
+#include "platform/tooltip.h"
 
 namespace sorika::testing {
 
@@ -165,6 +171,46 @@ class FakeBeeper final : public Beeper {
 public:
     int beeps = 0;
     void InformationBeep() override { ++beeps; }
+};
+
+// Records each menu shown; `choose` plays the user, returning the command
+// picked (0 for none), which is queued for the owner like a real menu does.
+class FakePopupMenus final : public PopupMenus {
+public:
+    struct Shown {
+        std::vector<MenuItem> items;
+        Point at;
+    };
+    std::vector<Shown> shown;
+    std::function<int(const std::vector<MenuItem>&)> choose;
+    std::vector<int> queued;  // commands chosen, not yet delivered
+
+    void TrackPopupMenu(ClockWindow&, std::span<const MenuItem> items, Point at) override {
+        shown.push_back({std::vector<MenuItem>(items.begin(), items.end()), at});
+        if (choose) {
+            if (int command = choose(shown.back().items); command != 0) queued.push_back(command);
+        }
+    }
+};
+
+class FakeDateTips final : public DateTips {
+public:
+    bool created = false;
+    ClockWindow* tool = nullptr;
+    std::vector<std::string> texts;  // every text given, the first at creation
+    bool CreateTip(ClockWindow& t, std::string_view text) override {
+        created = true;
+        tool = &t;
+        texts.emplace_back(text);
+        return true;
+    }
+    void UpdateTipText(std::string_view text) override { texts.emplace_back(text); }
+};
+
+class FakeDateTimeSettings final : public DateTimeSettings {
+public:
+    int opened = 0;
+    void Open() override { ++opened; }
 };
 
 }  // namespace sorika::testing

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/clock.h"
+#include "fake_dialogs.h"
 #include "platform/platform.h"
 
 namespace sorika::testing {
@@ -294,6 +295,11 @@ struct FakePlatform {
     FakeMetrics metrics;
     FakeMessageBoxes messageBoxes;
     MemoryHive settings;
+    FakePopupMenus menus;
+    FakeDialogService dialogs;
+    FakeDateTips dateTips;
+    FakeBeeper beeper;
+    FakeDateTimeSettings dateTime;
 
     Platform MakePlatform() {
         Platform p;
@@ -303,6 +309,11 @@ struct FakePlatform {
         p.metrics = &metrics;
         p.messageBoxes = &messageBoxes;
         p.settings = &settings;
+        p.menus = &menus;
+        p.dialogs = &dialogs;
+        p.dateTips = &dateTips;
+        p.beeper = &beeper;
+        p.dateTime = &dateTime;
         return p;
     }
 };

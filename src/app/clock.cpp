@@ -4,6 +4,8 @@
 #include <type_traits>
 
 #include "app/clock_settings_io.h"
+#include "app/dropped_files.h"
+#include "app/menu.h"
 #include "render/face.h"
 
 namespace sorika {
@@ -31,8 +33,8 @@ void ToggleFrame(Clock& clock, ClockWindow& window) {
 }
 
 MessageResult OnCreate(Clock& clock, ClockWindow& window) {
+    CreateDateTip(clock, window);
     window.SetTimer(kClockTimerId, kFirstTimerMs);
-    (void)clock;
     return MessageResult::Value(0);
 }
 
@@ -104,6 +106,7 @@ MessageResult OnCommand(Clock& clock, ClockWindow& window, const msg::Command& m
             s.YokeFlag = Toggled(s.YokeFlag);
             break;
         default:
+            RunMenuCommand(clock, window, m.id);
             break;
     }
     return MessageResult::Value(0);
@@ -160,6 +163,7 @@ void PaintClock(Clock& clock, Canvas& canvas) {
                          std::min(c.bottom, clock.face.image.height), clock.face.image);
     }
     DrawHands(canvas, clock.geometry, clock.settings.Design, now.hour, now.minute);
+    RefreshDateTip(clock, now);
 }
 
 void PaintClockNow(Clock& clock, ClockWindow& window) {
@@ -182,12 +186,6 @@ int RebuildFace(Clock& clock, ClockWindow* window) {
     if (window == nullptr) return 0;
     PaintClockNow(clock, *window);
     return 1;
-}
-
-void CheckAlarms(Clock& clock, ClockWindow* window) {
-    // The alarms are compared with the local time here.
-    (void)clock;
-    (void)window;
 }
 
 MessageResult ClockWindowProc(Clock& clock, const ClockMessage& message) {
@@ -218,10 +216,16 @@ MessageResult ClockWindowProc(Clock& clock, const ClockMessage& message) {
                 ToggleFrame(clock, window);
                 return MessageResult::Value(0);
             }
-            else if constexpr (std::is_same_v<M, msg::NonClientRightUp>) return MessageResult::Value(0);
+            else if constexpr (std::is_same_v<M, msg::NonClientRightUp>) {
+                ShowContextMenu(clock, window);
+                return MessageResult::Value(0);
+            }
             else if constexpr (std::is_same_v<M, msg::Command>) return OnCommand(clock, window, m);
             else if constexpr (std::is_same_v<M, msg::Timer>) return OnTimer(clock, window);
-            else if constexpr (std::is_same_v<M, msg::DropFiles>) return MessageResult::Value(0);
+            else if constexpr (std::is_same_v<M, msg::DropFiles>) {
+                DropPicture(clock, window, m);
+                return MessageResult::Value(0);
+            }
             else static_assert(sizeof(M) == 0, "every message has an entry");
         },
         message);

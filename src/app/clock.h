@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/date_tip.h"
 #include "model/records.h"
 #include "platform/platform.h"
 #include "render/dial.h"
@@ -68,6 +69,7 @@ struct Clock {
     FaceImage face;
     PictureStore pictures;
     ClockWindow* window = nullptr;  // null until the creation message and after destruction
+    DateTipText dateTipText = InitialDateTipText();  // the date tip's text
     // Timer firings that ran the alarm check (for the tests and the curious).
     unsigned long alarmChecks = 0;
     // What the window is created with; lives as long as the clock.

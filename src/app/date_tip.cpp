@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/clock.h"
+
 namespace sorika {
 
 DateTipText InitialDateTipText() {
@@ -16,6 +18,17 @@ void FormatDateTip(DateTipText& text, const LocalTime& time) {
                   int{time.year}, int{time.month}, int{time.day},
                   static_cast<int>(weekday.size()), weekday.data(), int{time.hour},
                   int{time.minute});
+}
+
+
+void CreateDateTip(Clock& clock, ClockWindow& window) {
+    clock.dateTipText = InitialDateTipText();
+    if (clock.platform.dateTips) clock.platform.dateTips->CreateTip(window, clock.dateTipText.view());
+}
+
+void RefreshDateTip(Clock& clock, const LocalTime& time) {
+    FormatDateTip(clock.dateTipText, time);
+    if (clock.platform.dateTips) clock.platform.dateTips->UpdateTipText(clock.dateTipText.view());
 }
 
 }  // namespace sorika

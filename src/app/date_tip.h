@@ -36,4 +36,11 @@ DateTipText InitialDateTipText();
 // by a clock) is taken modulo 7 rather than read past the table.
 void FormatDateTip(DateTipText& text, const LocalTime& time);
 
+// Creates the tip over the clock window with the placeholder text; first in
+// the creation message.  A clock without a tip runs on without one.
+void CreateDateTip(Clock& clock, ClockWindow& window);
+// Rewrites the text for the local time a paint read and hands it to the
+// tip; the last step of every paint.
+void RefreshDateTip(Clock& clock, const LocalTime& time);
+
 }  // namespace sorika

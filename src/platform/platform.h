@@ -4,6 +4,11 @@
 #pragma once
 
 #include "model/settings_key.h"
+#include "platform/beep.h"
+#include "platform/date_time_settings.h"
+#include "platform/dialogs.h"
+#include "platform/popup_menu.h"
+#include "platform/tooltip.h"
 #include "platform/services.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
@@ -19,6 +24,11 @@ struct Platform {
     MessageBoxes* messageBoxes = nullptr;
     // Where the settings are kept (the registry key, or the key file).
     SettingsHive* settings = nullptr;
+    PopupMenus* menus = nullptr;
+    DialogService* dialogs = nullptr;
+    DateTips* dateTips = nullptr;
+    Beeper* beeper = nullptr;
+    DateTimeSettings* dateTime = nullptr;
 };
 
 }  // namespace sorika

@@ -1,0 +1,74 @@
+#include "app/menu.h"
+
+#include "app/clock.h"
+#include "res/dialog_template.h"
+
+namespace sorika {
+namespace {
+
+constexpr MenuItem Text(int command, std::string_view text, bool checked = false) {
+    return MenuItem{checked ? kMenuChecked : kMenuString, command, text};
+}
+constexpr MenuItem kSeparator{kMenuSeparator, 0, {}};
+
+void Exit(Clock&, ClockWindow& window) { window.PostClose(); }
+
+void About(Clock& clock, ClockWindow& window) {
+    if (clock.platform.dialogs) clock.platform.dialogs->RunModal(window, kAboutTemplate, 0);
+}
+
+// The design and alarm dialogs are not built yet: their commands do nothing.
+void NotYet(Clock&, ClockWindow&) {}
+
+void DateTime(Clock& clock, ClockWindow&) {
+    if (clock.platform.dateTime) clock.platform.dateTime->Open();
+}
+
+struct CommandEntry {
+    std::uint16_t id;
+    void (*run)(Clock&, ClockWindow&);
+};
+
+constexpr CommandEntry kCommands[] = {
+    {kCmdExit, Exit},
+    {kCmdAbout, About},
+    {kCmdDesign, NotYet},
+    {kCmdAlarms, NotYet},
+    {kCmdDateTime, DateTime},
+};
+
+}  // namespace
+
+std::array<MenuItem, kContextMenuItems> BuildContextMenu(const ClockSettings& s) {
+    return {
+        Text(kCmdToggleFrame, "枠を透明化", s.FrameFlag == 0),
+        Text(kCmdToggleTopMost, "常に手前に表示", s.TopMostFlag != 0),
+        Text(kCmdToggleDodge, "カーソルをよける", s.YokeFlag != 0),
+        kSeparator,
+        Text(kCmdDateTime, "日付と時刻の調整(&A)..."),
+        Text(kCmdAlarms, "アラームの設定(&R)..."),
+        Text(kCmdDesign, "デザインの設定(&D)..."),
+        Text(kCmdAbout, "SORIKAについて(&Z)..."),
+        kSeparator,
+        Text(kCmdExit, "終了(&X)"),
+    };
+}
+
+void ShowContextMenu(Clock& clock, ClockWindow& window) {
+    if (clock.platform.menus == nullptr) return;
+    const auto items = BuildContextMenu(clock.settings);
+    const Point at = clock.platform.pointer ? clock.platform.pointer->CursorPosition() : Point{};
+    clock.platform.menus->TrackPopupMenu(window, items, at);
+}
+
+bool RunMenuCommand(Clock& clock, ClockWindow& window, std::uint16_t id) {
+    for (const CommandEntry& c : kCommands) {
+        if (c.id == id) {
+            c.run(clock, window);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace sorika

@@ -1,0 +1,31 @@
+#include "dialogs/clock_dialogs.h"
+
+#include "app/clock.h"
+#include "dialogs/about_box.h"
+#include "dialogs/alarm_notification.h"
+#include "res/dialog_template.h"
+
+namespace sorika {
+
+namespace {
+
+// Stands in when the platform has no sound.
+class Silence final : public Beeper {
+public:
+    void InformationBeep() override {}
+};
+
+}  // namespace
+
+void RegisterClockDialogs(Clock& clock) {
+    DialogService* dialogs = clock.platform.dialogs;
+    if (dialogs == nullptr) return;
+    dialogs->RegisterProcedure(kAboutTemplate, AboutBoxProc);
+    dialogs->RegisterProcedure(kNotificationTemplate, [&clock](DialogHost& box, const DialogMessage& m) {
+        static Silence silence;
+        Beeper& beeper = clock.platform.beeper ? *clock.platform.beeper : silence;
+        return AlarmNotification(clock.settings.Alarm, beeper, box, m);
+    });
+}
+
+}  // namespace sorika
