@@ -53,6 +53,24 @@ void FillRectAxis(std::int64_t a, std::int64_t b, std::int64_t& first, std::int6
     }
 }
 
+// The colour a GDI brush or pen of this COLORREF paints into a 32-bit DIB.
+// 0x10FFnnnn (DIBINDEX) indexes a colour table such a DIB does not have:
+// black.  Bit 24 set (PALETTEINDEX) takes entry LOWORD of the default
+// 20-colour palette, black past its end.  Anything else, PALETTERGB and
+// stray high bits included, is the RGB of the low three bytes.
+Pixel BrushPixel(COLORREF colour) {
+    static constexpr Pixel kDefaultPalette[20] = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
+        0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
+        0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    if ((colour >> 16) == 0x10FFu) return 0;
+    if (colour & 0x01000000u) {
+        const COLORREF index = colour & 0xFFFFu;
+        return index < 20 ? kDefaultPalette[index] : 0;
+    }
+    return ToPixel(colour);
+}
+
 }  // namespace
 
 SoftwareCanvas::SoftwareCanvas(Image& image) : image_(image) {
@@ -157,7 +175,7 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
     y0 = std::max(y0, clipTop_);
     y1 = std::min(y1, clipBottom_);
     if (x0 >= x1 || y0 >= y1 || x1 <= clipMinX_ || x0 >= clipMaxX_) return;
-    const Pixel pixel = ToPixel(colour);
+    const Pixel pixel = BrushPixel(colour);
     for (std::int64_t y = y0; y < y1; ++y) FillSpan(y, x0, x1, pixel);
 }
 
@@ -196,21 +214,21 @@ void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t
 
 void SoftwareCanvas::FillEllipse(int left, int top, int right, int bottom, COLORREF colour) {
     SyncSize();
-    FillEllipseBox(left, top, right, bottom, ToPixel(colour));
+    FillEllipseBox(left, top, right, bottom, BrushPixel(colour));
 }
 
 // The (2 radius + 1)-pixel box centred on pixel (x, y).
 void SoftwareCanvas::FillCircle(int x, int y, int radius, COLORREF colour) {
     SyncSize();
     const std::int64_t cx = x, cy = y, r = radius;
-    FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, ToPixel(colour));
+    FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, BrushPixel(colour));
 }
 
 void SoftwareCanvas::FillEllipticRegion(int left, int top, int right, int bottom,
                                         COLORREF colour) {
     SyncSize();
     if (ClipEmpty()) return;
-    const Pixel pixel = ToPixel(colour);
+    const Pixel pixel = BrushPixel(colour);
     ForEachEllipticRegionSpan(left, top, right, bottom,
                               [&](std::int64_t y, std::int64_t l, std::int64_t r) {
                                   FillSpan(y, l, r, pixel);
@@ -220,7 +238,7 @@ void SoftwareCanvas::FillEllipticRegion(int left, int top, int right, int bottom
 void SoftwareCanvas::FillRegion(const Region& region, COLORREF colour) {
     SyncSize();
     if (ClipEmpty()) return;
-    const Pixel pixel = ToPixel(colour);
+    const Pixel pixel = BrushPixel(colour);
     for (const Span& span : region.spans) FillSpan(span.y, span.left, span.right, pixel);
 }
 
@@ -322,7 +340,7 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
 
 void SoftwareCanvas::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) {
     SyncSize();
-    Line(x1, y1, x2, y2, ToPixel(colour));
+    Line(x1, y1, x2, y2, BrushPixel(colour));
 }
 
 // Polygon's interior under the winding rule.  A pixel is sampled at its own
@@ -444,7 +462,7 @@ void SoftwareCanvas::FillPolygon(const Point* points, int count, COLORREF colour
     if (points == nullptr || count < 2) return;
     vertices_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) vertices_[i] = {points[i].x, points[i].y};
-    Polygon(vertices_.data(), vertices_.size(), ToPixel(colour));
+    Polygon(vertices_.data(), vertices_.size(), BrushPixel(colour));
 }
 
 // The ellipse outline of the w x h box at (l, t) as a closed ring in
@@ -522,7 +540,7 @@ void SoftwareCanvas::FillChord(int x, int y, int radius, int x1, int y1, int x2,
         const RingPoint& p = ring_[(i0 + k) % n];
         vertices_[k] = {p.x, p.y};
     }
-    Polygon(vertices_.data(), selected, ToPixel(colour));
+    Polygon(vertices_.data(), selected, BrushPixel(colour));
 }
 
 // StretchBlt (SRCCOPY) in the default mode of a fresh memory DC,
@@ -531,7 +549,7 @@ void SoftwareCanvas::FillChord(int x, int y, int radius, int x1, int y1, int x2,
 // the pixel under its centre with exact halves going down.  Shrinking, source
 // j goes to destination ((2j + 1) d - 1) / (2s) and each destination pixel is
 // the AND of the sources that go to it, except that onto a length of 1 the
-// last source pixel is left out.  The mapping is fixed by the whole
+// last source pixel is left out (none is when mirrored).  The mapping is fixed by the whole
 // destination; clipping only hides pixels.
 namespace {
 
@@ -540,12 +558,12 @@ struct Run {
     std::int64_t last;  // exclusive
 };
 
-Run StretchSources(std::int64_t i, std::int64_t s, std::int64_t d) {
+Run StretchSources(std::int64_t i, std::int64_t s, std::int64_t d, bool mirrored) {
     if (d >= s) {
         const std::int64_t j = ((2 * i + 1) * s - 1) / (2 * d);
         return {j, j + 1};
     }
-    if (d == 1) return {0, s - 1};
+    if (d == 1) return mirrored ? Run{0, s} : Run{0, s - 1};
     // The first source j of destination i is the smallest j with
     // ((2j + 1) d - 1) / (2s) >= i, that is j >= (2 s i - d + 1) / (2d).
     auto first = [&](std::int64_t k) {
@@ -560,24 +578,31 @@ Run StretchSources(std::int64_t i, std::int64_t s, std::int64_t d) {
 void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int imageWidth,
                                   int imageHeight) {
     SyncSize();
-    if (width <= 0 || height <= 0 || imageWidth <= 0 || imageHeight <= 0) return;
+    if (width == 0 || height == 0 || imageWidth <= 0 || imageHeight <= 0) return;
     if (imageWidth > image.width || imageHeight > image.height || ClipEmpty()) return;
+    // A negative width or height mirrors: the destination then covers
+    // width + 1 .. 0 and its pixel x is pixel -x of the unmirrored mapping,
+    // so only column (row) 0 can show.
+    const std::int64_t dw = Abs(width), dh = Abs(height);
     const std::int64_t x0 = std::max<std::int64_t>(0, clipMinX_);
-    const std::int64_t x1 = std::min<std::int64_t>(width, clipMaxX_);
+    const std::int64_t x1 = std::min<std::int64_t>(width > 0 ? width : 1, clipMaxX_);
     const std::int64_t y0 = std::max<std::int64_t>(0, clipTop_);
-    const std::int64_t y1 = std::min<std::int64_t>(height, clipBottom_);
+    const std::int64_t y1 = std::min<std::int64_t>(height > 0 ? height : 1, clipBottom_);
     if (x0 >= x1 || y0 >= y1) return;
 
     const std::size_t cols = static_cast<std::size_t>(x1 - x0);
     columns_.resize(cols);
     bool single = true;
+    std::int64_t srcFirst = imageWidth;
+    std::int64_t srcLast = 0;
     for (std::size_t k = 0; k < cols; ++k) {
-        const Run run = StretchSources(x0 + static_cast<std::int64_t>(k), imageWidth, width);
+        const std::int64_t x = x0 + static_cast<std::int64_t>(k);
+        const Run run = StretchSources(width > 0 ? x : -x, imageWidth, dw, width < 0);
         columns_[k] = {static_cast<std::int32_t>(run.first), static_cast<std::int32_t>(run.last)};
         single = single && run.last == run.first + 1;
+        srcFirst = std::min(srcFirst, run.first);
+        srcLast = std::max(srcLast, run.last);
     }
-    const std::int64_t srcFirst = columns_.front().first;
-    const std::int64_t srcLast = columns_.back().last;
     rowBuffer_.resize(cols);
     andBuffer_.resize(static_cast<std::size_t>(srcLast - srcFirst));
 
@@ -586,7 +611,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
         const std::int64_t left = std::max<std::int64_t>(clipLeft_[y], x0);
         const std::int64_t right = std::min<std::int64_t>(clipRight_[y], x1);
         if (left >= right) continue;
-        const Run rows = StretchSources(y, imageHeight, height);
+        const Run rows = StretchSources(height > 0 ? y : -y, imageHeight, dh, height < 0);
         if (rows.first != cached.first || rows.last != cached.last) {
             cached = rows;
             const Pixel* src = image.row(static_cast<int>(rows.first)) + srcFirst;

@@ -1,0 +1,405 @@
+#!/usr/bin/env python3
+"""Random sweep of the software canvas against real GDI (the gdi-oracle under
+Wine).  Not part of the test suite: it needs Wine and takes a while.
+
+    python3 tools/canvas-sweep.py [--cases N] [--seed S] [--kinds a,b] \
+        [--canvas-ops build/tools/canvas-ops] [--oracle PATH] [--keep DIR]
+
+Each case is a small canvas, a few operations of one kind (sometimes behind
+a rectangular or elliptic clip) and a 'mask' (or 'hex' for images).  The two
+outputs are compared case by case.  GDI under Wine paints stray pixels into
+the unreached top and bottom rows of narrow, tall ellipses and elliptic
+regions (they vary from run to run); a mismatch confined to such rows is
+counted as tip noise.  Wine also overflows 32 bits on chord radials whose
+point lies so far off that |radial| * radius passes 2^31, and on polygons
+spanning 2^30 or more (counted as ovfl).
+Any other mismatch is a failure.  Failing cases are
+written to --keep for a closer look.
+"""
+import argparse
+import os
+import random
+import subprocess
+import sys
+from collections import defaultdict
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+SHARED = os.path.join(os.path.dirname(ROOT), "shared")
+
+
+def reached_rows_ellipse(l, t, r, b):
+    """Rows of the box that Ellipse's outline walk reaches (all rows for the
+    boxes it paints whole)."""
+    l, r = min(l, r), max(l, r)
+    t, b = min(t, b), max(t, b)
+    w, h = r - l, b - t
+    if w <= 2 or h <= 0:
+        return None
+    return {y for _, y in gdiref.ellipse_outline(l, t, r, b)}
+
+
+def tip_rows(l, t, r, b, region):
+    """Rows of the (shrunk, for a region) box the walk never reaches."""
+    l, r = min(l, r), max(l, r)
+    t, b = min(t, b), max(t, b)
+    if region:
+        l, t, r, b = min(l, r - 1), min(t, b - 1), max(l, r - 1), max(t, b - 1)
+        if r - l < 2 or b - t < 2:
+            return set()
+        got = {y for _, y in gdiref.walk_outline(l, t, r - l, b - t)}
+    else:
+        if r - l <= 2 or b - t <= 0:
+            return set()
+        got = {y for _, y in gdiref.ellipse_outline(l, t, r, b)}
+    return set(range(t, b)) - got
+
+
+def radial_overflow(ops):
+    """Wine forms the chord's radial cross products in 32 bits, so a radial
+    point so far off that |radial| * radius passes 2^31 turns the arc
+    around; and it doubles polygon edge lengths in 32 bits, so an edge
+    spanning 2^30 or more fills wrongly.  The canvas keeps the exact
+    geometry in both."""
+    for op in ops:
+        f = op.split()
+        if f[0] == "chord":
+            x, y, rad, x1, y1, x2, y2 = map(int, f[1:8])
+            far = max(abs(x1 - x), abs(y1 - y), abs(x2 - x), abs(y2 - y))
+            if far * (abs(rad) + 1) >= 2**31:
+                return True
+        elif f[0] == "poly":
+            pts = list(map(int, f[3:3 + 2 * int(f[2])]))
+            xs, ys = pts[0::2], pts[1::2]
+            if xs and max(max(xs) - min(xs), max(ys) - min(ys)) >= 2**30:
+                return True
+    return False
+
+
+def case_tip_rows(ops):
+    rows = set()
+    for op in ops:
+        f = op.split()
+        if f[0] == "ellipse":
+            rows |= tip_rows(*map(int, f[1:5]), region=False)
+        elif f[0] == "circle":
+            x, y, rad = map(int, f[1:4])
+            rows |= tip_rows(x - rad, y - rad, x + rad + 1, y + rad + 1, region=False)
+        elif f[0] in ("region", "clipellipse"):
+            rows |= tip_rows(*map(int, f[1:5]), region=True)
+    return rows
+
+
+# ------------------------------------------------------------- generators --
+
+def coord(rng, size):
+    """A coordinate mostly on or near the canvas, sometimes far off it."""
+    p = rng.random()
+    if p < 0.75:
+        return rng.randint(-4, size + 4)
+    if p < 0.9:
+        return rng.randint(-40, size + 40)
+    if p < 0.97:
+        return rng.choice([-1, 1]) * rng.randint(2000, 4000)
+    return rng.choice([-1, 1]) * rng.randint(10**6, 2 * 10**9)
+
+
+def small_box(rng, size, max_extent=40):
+    """A box of a random small size, odd or even, sometimes inverted or
+    empty, anywhere around the canvas."""
+    w = rng.randint(0, max_extent)
+    h = rng.randint(0, max_extent)
+    l = rng.randint(-w - 4, size + 4)
+    t = rng.randint(-h - 4, size + 4)
+    r, b = l + w, t + h
+    if rng.random() < 0.2:
+        l, r = r, l
+    if rng.random() < 0.2:
+        t, b = b, t
+    return l, t, r, b
+
+
+def colour(rng):
+    return rng.randint(0, 35)
+
+
+def clip_op(rng, size):
+    p = rng.random()
+    if p < 0.7:
+        return []
+    if p < 0.85:
+        return ["cliprect %d %d %d %d" % small_box(rng, size, size)]
+    return ["clipellipse %d %d %d %d" % small_box(rng, size, size + 8)]
+
+
+def gen_rect(rng, size):
+    ops = clip_op(rng, size)
+    for _ in range(rng.randint(1, 4)):
+        if rng.random() < 0.1:
+            box = tuple(coord(rng, size) for _ in range(4))
+        else:
+            box = small_box(rng, size, 12 if rng.random() < 0.5 else size)
+        ops.append("rect %d %d %d %d %d" % (box + (colour(rng),)))
+    return ops
+
+
+def gen_ellipse(rng, size):
+    ops = clip_op(rng, size)
+    for _ in range(rng.randint(1, 3)):
+        if rng.random() < 0.05:
+            w, h = rng.randint(60, 400), rng.randint(60, 400)
+            l, t = rng.randint(-w, size), rng.randint(-h, size)
+            box = (l, t, l + w, t + h)
+        else:
+            box = small_box(rng, size, 12 if rng.random() < 0.4 else 44)
+        ops.append("ellipse %d %d %d %d %d" % (box + (colour(rng),)))
+    return ops
+
+
+def gen_circle(rng, size):
+    ops = clip_op(rng, size)
+    for _ in range(rng.randint(1, 3)):
+        rad = rng.randint(0, 8) if rng.random() < 0.5 else rng.randint(0, 40)
+        if rng.random() < 0.03:
+            rad = -rng.randint(1, 10)
+        ops.append("circle %d %d %d %d" % (rng.randint(-10, size + 10), rng.randint(-10, size + 10),
+                                           rad, colour(rng)))
+    return ops
+
+
+def gen_region(rng, size):
+    ops = clip_op(rng, size)
+    for _ in range(rng.randint(1, 3)):
+        box = small_box(rng, size, 12 if rng.random() < 0.4 else 44)
+        ops.append("region %d %d %d %d %d" % (box + (colour(rng),)))
+    return ops
+
+
+def gen_line(rng, size):
+    ops = clip_op(rng, size)
+    for _ in range(rng.randint(1, 4)):
+        x1, y1 = rng.randint(-4, size + 4), rng.randint(-4, size + 4)
+        p = rng.random()
+        if p < 0.5:
+            # every octant, short and long
+            length = rng.randint(0, 12) if rng.random() < 0.5 else rng.randint(0, size)
+            dx, dy = rng.randint(-length, length), rng.randint(-length, length)
+            x2, y2 = x1 + dx, y1 + dy
+        elif p < 0.85:
+            x2, y2 = coord(rng, size), coord(rng, size)
+        else:
+            x1, y1, x2, y2 = (coord(rng, size) for _ in range(4))
+        ops.append("line %d %d %d %d %d" % (x1, y1, x2, y2, colour(rng)))
+    return ops
+
+
+def gen_poly(rng, size):
+    ops = clip_op(rng, size)
+    p = rng.random()
+    if p < 0.5:
+        n = rng.randint(3, 9)
+        pts = [(rng.randint(-4, size + 4), rng.randint(-4, size + 4)) for _ in range(n)]
+    elif p < 0.65:
+        # stars: every k-th point of a regular n-gon
+        import math
+        n = rng.choice([5, 7, 8, 9])
+        k = rng.choice([2, 3]) if n > 5 else 2
+        cx, cy, rad = rng.randint(0, size), rng.randint(0, size), rng.randint(3, size)
+        a0 = rng.random() * 6.3
+        pts = [(int(cx + rad * math.cos(a0 + 2 * math.pi * k * i / n)),
+                int(cy + rad * math.sin(a0 + 2 * math.pi * k * i / n))) for i in range(n)]
+    elif p < 0.85:
+        # degenerate: few points, repeated points, collinear points
+        q = rng.random()
+        if q < 0.3:
+            n = rng.randint(0, 2)
+            pts = [(rng.randint(0, size), rng.randint(0, size)) for _ in range(n)]
+        elif q < 0.6:
+            pt = (rng.randint(0, size), rng.randint(0, size))
+            pts = [pt] * rng.randint(1, 4)
+            if rng.random() < 0.5:
+                pts.append((rng.randint(0, size), rng.randint(0, size)))
+        else:
+            x0, y0 = rng.randint(0, size), rng.randint(0, size)
+            dx, dy = rng.randint(-4, 4), rng.randint(-4, 4)
+            pts = [(x0 + dx * t, y0 + dy * t) for t in rng.sample(range(-5, 6), rng.randint(3, 5))]
+    else:
+        n = rng.randint(3, 6)
+        pts = [(coord(rng, size), coord(rng, size)) for _ in range(n)]
+    ops.append("poly %d %d %s" % (colour(rng), len(pts), " ".join("%d %d" % pt for pt in pts)))
+    return ops
+
+
+def gen_chord(rng, size):
+    ops = clip_op(rng, size)
+    for _ in range(rng.randint(1, 2)):
+        rad = rng.randint(1, 8) if rng.random() < 0.4 else rng.randint(1, 30)
+        if rng.random() < 0.03:
+            rad = rng.randint(-6, 0)
+        x, y = rng.randint(-10, size + 10), rng.randint(-10, size + 10)
+
+        def radial():
+            q = rng.random()
+            if q < 0.4:
+                e = 2 * abs(rad) + 3
+                return rng.randint(x - e, x + e), rng.randint(y - e, y + e)
+            if q < 0.7:  # on the axes, the diagonals, the box corners
+                dx, dy = rng.choice([(1, 0), (-1, 0), (0, 1), (0, -1), (1, 1), (-1, 1), (1, -1), (-1, -1)])
+                k = rng.choice([1, rad, 2 * rad, 3])
+                return x + dx * k, y + dy * k
+            if q < 0.85:
+                return x, y  # the centre
+            return coord(rng, size), coord(rng, size)
+
+        (x1, y1), (x2, y2) = radial(), radial()
+        if rng.random() < 0.1:
+            x2, y2 = x1, y1
+        if rng.random() < 0.1:  # yin-yang halves
+            x1, y1, x2, y2 = (x - rad, y, x + rad, y) if rng.random() < 0.5 else (x + rad, y, x - rad, y)
+        ops.append("chord %d %d %d %d %d %d %d %d" % (x, y, rad, x1, y1, x2, y2, colour(rng)))
+    return ops
+
+
+def gen_stretch(rng, size):
+    sw, sh = rng.randint(1, 14), rng.randint(1, 14)
+    ops = []
+    if rng.random() < 0.5:
+        ops.append("testimage %d %d" % (sw, sh))
+    else:
+        rows = [" ".join("0x%06X" % rng.choice([0xFFFFFF, 0xF0F0F0, 0x0F0FF0, 0xFF00FF, 0x123456,
+                                                   rng.randint(0, 0xFFFFFF)]) for _ in range(sw))
+                for _ in range(sh)]
+        ops.append("image %d %d\n%s" % (sw, sh, "\n".join(rows)))
+    ops += clip_op(rng, size)
+    dw = rng.choice([1, 1, 2, rng.randint(1, sw), rng.randint(1, 40)])
+    dh = rng.choice([1, 1, 2, rng.randint(1, sh), rng.randint(1, 40)])
+    if rng.random() < 0.05:
+        dw = rng.randint(100, 5000)
+    if rng.random() < 0.05:
+        dw = -dw
+    if rng.random() < 0.05:
+        dh = -dh
+    ops.append("stretch %d %d" % (dw, dh))
+    return ops
+
+
+def gen_copy(rng, size):
+    sw, sh = rng.randint(1, size + 8), rng.randint(1, size + 8)
+    ops = ["testimage %d %d" % (sw, sh)] + clip_op(rng, size)
+    w = rng.randint(-6, size + 10)
+    h = rng.randint(-6, size + 10)
+    ops.append("copy %d %d" % (w, h))
+    return ops
+
+
+def gen_colour(rng, size):
+    """Brush and pen colours with high bits set: palette indices, DIB
+    indices, stray bits, negative and saturating numbers."""
+    ops = []
+    for _ in range(rng.randint(1, 4)):
+        c = rng.choice([
+            0x01000000 | rng.randint(0, 24), 0x01000000 | rng.randint(0, 0xFFFFFF),
+            0x02000000 | rng.randint(0, 0xFFFFFF), 0x10FF0000 | rng.randint(0, 0xFFFF),
+            rng.randint(0, 0xFF) << 24 | rng.randint(0, 0xFFFFFF),
+            -rng.randint(1, 2**31), rng.randint(2**31, 2**33)])
+        op = rng.choice(["rect %d %d %d %d" % small_box(rng, size, size),
+                         "line %d %d %d %d" % small_box(rng, size, size),
+                         "circle %d %d %d" % (rng.randint(0, size), rng.randint(0, size), rng.randint(0, 9))])
+        ops.append("%s %d" % (op, c))
+    return ops
+
+
+KINDS = {
+    "rect": gen_rect, "ellipse": gen_ellipse, "circle": gen_circle, "region": gen_region,
+    "line": gen_line, "poly": gen_poly, "chord": gen_chord, "stretch": gen_stretch,
+    "copy": gen_copy, "colour": gen_colour,
+}
+IMAGE_KINDS = {"stretch", "copy", "colour"}
+
+
+def split_outputs(text, cases):
+    """Cut an output stream into one piece per case (mask ends with '-',
+    hex has one line per canvas row)."""
+    lines = text.split("\n")
+    out, i = [], 0
+    for kind, size, ops in cases:
+        if kind in IMAGE_KINDS:
+            piece = lines[i:i + size]
+            i += size
+        else:
+            j = i
+            while j < len(lines) and lines[j] != "-":
+                j += 1
+            piece = lines[i:j]
+            i = j + 1
+        out.append(piece)
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--cases", type=int, default=200, help="cases per kind")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--kinds", default=",".join(KINDS))
+    ap.add_argument("--canvas-ops", default=os.path.join(ROOT, "build", "tools", "canvas-ops"))
+    ap.add_argument("--oracle", default=os.path.join(SHARED, "tools", "gdi-oracle", "gdi-oracle"))
+    ap.add_argument("--gdiref", default=os.path.join(SHARED, "tools", "gdi-rules"))
+    ap.add_argument("--keep", default="")
+    args = ap.parse_args()
+    sys.path.insert(0, args.gdiref)
+    global gdiref
+    import gdiref  # noqa: E402
+
+    rng = random.Random(args.seed)
+    cases = []
+    for kind in args.kinds.split(","):
+        for _ in range(args.cases):
+            size = rng.choice([16, 24, 32, 48])
+            cases.append((kind, size, KINDS[kind](rng, size)))
+    script = []
+    for kind, size, ops in cases:
+        script.append("size %d %d 0xFFFFFF" % (size, size))
+        script.extend(ops)
+        script.append("hex" if kind in IMAGE_KINDS else "mask")
+    text = "\n".join(script) + "\n"
+    ours = subprocess.run([args.canvas_ops], input=text.encode(), capture_output=True, check=True).stdout
+    gdi = subprocess.run([args.oracle], input=text.encode(), capture_output=True, check=True).stdout
+    ours_p = split_outputs(ours.decode("latin-1"), cases)
+    gdi_p = split_outputs(gdi.decode("latin-1"), cases)
+
+    stats = defaultdict(lambda: [0, 0, 0, 0, 0, 0])  # cases, ops, match, tip, overflow, fail
+    failures = []
+    for (kind, size, ops), a, b in zip(cases, ours_p, gdi_p):
+        s = stats[kind]
+        s[0] += 1
+        s[1] += sum(1 for op in ops if op.split()[0] not in ("image", "testimage"))
+        if a == b:
+            s[2] += 1
+            continue
+        bad_rows = {y for y in range(max(len(a), len(b)))
+                    if y >= len(a) or y >= len(b) or a[y] != b[y]}
+        if bad_rows and bad_rows <= case_tip_rows(ops):
+            s[3] += 1
+        elif radial_overflow(ops):
+            s[4] += 1
+        else:
+            s[5] += 1
+            failures.append((kind, size, ops, a, b))
+    total = [0] * 6
+    print("%-8s %6s %6s %6s %6s %6s %6s" % ("kind", "cases", "ops", "match", "tip", "ovfl", "fail"))
+    for kind in args.kinds.split(","):
+        s = stats[kind]
+        total = [x + y for x, y in zip(total, s)]
+        print("%-8s %6d %6d %6d %6d %6d %6d" % ((kind,) + tuple(s)))
+    print("%-8s %6d %6d %6d %6d %6d %6d" % (("total",) + tuple(total)))
+    if args.keep and failures:
+        os.makedirs(args.keep, exist_ok=True)
+        for n, (kind, size, ops, a, b) in enumerate(failures[:50]):
+            with open(os.path.join(args.keep, "%s-%03d.ops" % (kind, n)), "w") as f:
+                f.write("size %d %d 0xFFFFFF\n%s\n%s\n" % (size, size, "\n".join(ops),
+                                                             "hex" if kind in IMAGE_KINDS else "mask"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
