@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "render/dial.h"
 #include "render/face.h"
 #include "render/software_canvas.h"
@@ -24,11 +26,13 @@ struct ToolRun {
     std::string err;
 };
 
-// The cases run as separate processes in parallel, so each one names its
-// files after itself.
+// The cases run as separate processes in parallel, and several build trees
+// may run them at once, so each process names its files after its case and
+// its process id.
 std::string Temp(const std::string& name) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "face_render_" + info->name() + "_" + name;
+    return testing::TempDir() + "face_render_" + info->name() + "_" +
+           std::to_string(::getpid()) + "_" + name;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
