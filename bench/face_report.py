@@ -63,43 +63,42 @@ if not args.no_gdi:
 def floor(si, kind):
     return soft[f'BM_Floor{kind}/{si}']
 
-def row(what, size, t, floor_t, g, target):
-    rf = f'{t / floor_t:.2f}' if floor_t else ''
-    rg = f'{t / g:.2f}' if g else ''
-    gs = f'{g:.1f}' if g else ''
-    print(f'| {what} | {size} | {t:.1f} | {rf} | {gs} | {rg} | {target} |')
+def cell(t, floor_t, g):
+    parts = [f'{t:.1f}' if t < 100 else f'{t:.0f}']
+    if floor_t:
+        parts.append(f'{t / floor_t:.2f}×F')
+    if g:
+        parts.append(f'{t / g:.2f}×G')
+    return ' '.join(parts)
 
-print('| case | client | software µs | × floor | GDI (Wine) µs | × GDI | target |')
+heads = [f'{w}×{h}' for (w, h) in SIZES]
+print('Software canvas time in µs, ×F its ratio to the floor of the same run at that size, '
+      '×G its ratio to GDI under Wine (oracle bench block, median).')
+print()
+print('| case | ' + ' | '.join(heads) + ' | targets |')
+print('|---|' + '---|' * len(SIZES) + '---|')
+print('| floor: fill (memset) | ' + ' | '.join(f'{floor(si, "Fill"):.1f}' for si in range(4)) + ' | |')
+print('| floor: copy (memcpy) | ' + ' | '.join(f'{floor(si, "Copy"):.1f}' for si in range(4)) + ' | |')
+for p in range(13):
+    kind = 'picture stretched up ≤ 2×F' if p == 0 else 'fill ≤ 1.3×F' if p in FILL else 'curved ≤ 1.8×F'
+    cells = [cell(soft[f'BM_BuildFace/{p}/{si}/0'], floor(si, 'Fill'), gdi.get(('face', p, si, 0))) for si in range(4)]
+    print(f'| face {p} {NAMES[p]} | ' + ' | '.join(cells) + f' | 48² < 8 µs; {kind} at 1024² and up; ≤ 1×G |')
+for p in (1, 2):
+    kind = 'fill ≤ 1.3×F' if p in FILL else 'curved ≤ 1.8×F'
+    cells = [cell(soft[f'BM_BuildFace/{p}/{si}/1'], floor(si, 'Fill'), gdi.get(('face', p, si, 1))) for si in range(4)]
+    print(f'| face {p} {NAMES[p]}, frame colour on | ' + ' | '.join(cells) + f' | 48² < 8 µs; {kind}; ≤ 1×G |')
+cells = [cell(soft[f'BM_Paint/{si}'], floor(si, 'Copy'), gdi.get(('paint', si))) for si in range(4)]
+print('| paint: copy + hands (×F to the copy floor) | ' + ' | '.join(cells) + ' | ≤ 1×G |')
+for p in (1, 2, 0):
+    cells = [cell(soft[f'BM_SliderStep/{si}/{p}'], floor(si, 'Fill') + floor(si, 'Copy'), gdi.get(('step', si, p)))
+             for si in range(4)]
+    print(f'| slider step, {NAMES[p]}, frame on (×F to fill + copy) | ' + ' | '.join(cells) +
+          ' | < 1.5 ms at 1920×1080, < 6 ms at 4K; ≤ 1×G |')
+print()
+print('| picture 640×480 stretched onto | 48×48 | 256×256 | 1024×1024 | 1920×1080 | 3840×2160 | targets |')
 print('|---|---|---|---|---|---|---|')
-for si, (w, h) in enumerate(SIZES):
-    size = f'{w}×{h}'
-    ff = floor(si, 'Fill')
-    print(f'| floor: fill | {size} | {ff:.1f} | 1.00 | | | |')
-    print(f'| floor: copy | {size} | {floor(si, "Copy"):.1f} | | | | |')
-    for p in range(13):
-        t = soft[f'BM_BuildFace/{p}/{si}/0']
-        if si == 0:
-            target = 'under 8 µs' + (', shrink under 100 µs' if p == 0 else '')
-        elif p in FILL:
-            target = '≤ 1.3 × floor'
-        elif p in CURVED:
-            target = '≤ 1.8 × floor'
-        else:
-            target = 'stretch up ≤ 2 × floor'
-        row(f'face {p} {NAMES[p]}', size, t, ff, gdi.get(('face', p, si, 0)), target + '; ≤ GDI')
-    for p in (1, 2):
-        t = soft[f'BM_BuildFace/{p}/{si}/1']
-        target = ('under 8 µs' if si == 0 else ('≤ 1.3 × floor' if p in FILL else '≤ 1.8 × floor')) + '; ≤ GDI'
-        row(f'face {p} {NAMES[p]}, frame colour on', size, t, ff, gdi.get(('face', p, si, 1)), target)
-    row('paint: copy + hands', size, soft[f'BM_Paint/{si}'], floor(si, 'Copy'), gdi.get(('paint', si)), '≤ GDI')
-    for p in (1, 2, 0):
-        target = {2: 'under 1.5 ms', 3: 'under 6 ms'}.get(si, '')
-        t = soft[f'BM_SliderStep/{si}/{p}']
-        row(f'slider step, {NAMES[p]}, frame on', size, t, ff + floor(si, 'Copy'), gdi.get(('step', si, p)),
-            (target + '; ' if target else '') + '≤ GDI')
+cells = []
 for (w, h) in [(48, 48), (256, 256)] + SIZES[1:]:
-    t = soft[f'BM_Stretch/{w}/{h}']
     si = SIZES.index((w, h)) if (w, h) in SIZES else None
-    ff = floor(si, 'Fill') if si is not None else None
-    target = 'under 100 µs' if (w, h) == (48, 48) else ('' if (w, h) == (256, 256) else '≤ 2 × floor')
-    row('picture 640×480 stretched', f'{w}×{h}', t, ff, gdi.get(('stretch', w, h)), (target + '; ' if target else '') + '≤ GDI')
+    cells.append(cell(soft[f'BM_Stretch/{w}/{h}'], floor(si, 'Fill') if si is not None else None, gdi.get(('stretch', w, h))))
+print('| software canvas | ' + ' | '.join(cells) + ' | shrink < 100 µs at 48²; up ≤ 2×F; ≤ 1×G |')
