@@ -138,6 +138,17 @@ TEST(Document, AValueSetBelowATruncatedContinuationIsNotSwallowed) {
     EXPECT_EQ(back.Find("Old"), nullptr);
 }
 
+TEST(Document, ManyValuesAndDuplicatesReadInOnePass) {
+    // A megabyte of short value lines, every name many times over.
+    std::string text = "REGEDIT4\n[" + std::string(kKey) + "]\n";
+    for (int i = 0; text.size() < kRegFileSizeLimit; ++i)
+        text += "\"v" + std::to_string(i % 1000) + "\"=hex:" + (i % 2 ? "01" : "02") + "\n";
+    const RegFileDocument doc = RegFileDocument::Parse(text, kKey);
+    EXPECT_EQ(doc.Values().size(), 1000u);
+    const std::string again = doc.Serialize();
+    EXPECT_EQ(RegFileDocument::Parse(again, kKey).Serialize(), again);
+}
+
 TEST(Document, ReadsWhatAPersonMightWrite) {
     const RegFileDocument doc = RegFileDocument::Parse(
         "REGEDIT4\n"

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <thread>
 
+#include "model/reg_file_format.h"
 #include "model/settings_store.h"
 #include "settings_test_support.h"
 
@@ -58,7 +61,7 @@ TEST_F(KeyFile, SaveWritesSyncsRenamesThenSyncsTheFolder) {
     SaveSettings(Sample(2, "/new.bmp"), WindowRect{}, hive);
     EXPECT_EQ(files.calls,
               (std::vector<std::string>{"ReadFile", "CanWrite", "CreateTemporary", "SetMode", "Write",
-                                        "Sync", "Close", "Rename", "SyncDirectory"}));
+                                        "Sync", "Close", "Rename", "SyncDirectory", "RemoveStale"}));
     EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000002"), std::string::npos);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
 }
@@ -84,6 +87,19 @@ TEST_F(KeyFile, AFailedFolderSyncComesAfterTheRenameAndKeepsTheNewFile) {
     RegFileHive hive(path, files);
     SaveSettings(Sample(3, "/n.bmp"), WindowRect{}, hive);
     EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000003"), std::string::npos);
+}
+
+TEST_F(KeyFile, ASaveRemovesTemporaryFilesOfSavesCutOffLongAgo) {
+    WriteText(dir / "SORIKA.reg.tmp-old123", "REGEDIT4\r\n");
+    WriteText(dir / "SORIKA.reg.tmp-new456", "REGEDIT4\r\n");
+    WriteText(dir / "other.tmp-old", "x");
+    const std::time_t longAgo = std::time(nullptr) - 2 * 3600;
+    const timeval times[2] = {{longAgo, 0}, {longAgo, 0}};
+    ::utimes((dir / "SORIKA.reg.tmp-old123").c_str(), times);
+    ::utimes((dir / "other.tmp-old").c_str(), times);
+    RegFileHive hive(path);
+    SaveSettings(Sample(2, "/n.bmp"), WindowRect{}, hive);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SORIKA.reg", "SORIKA.reg.tmp-new456", "other.tmp-old"}));
 }
 
 TEST_F(KeyFile, KeepsThePermissionBitsOfTheOldFile) {
@@ -179,6 +195,21 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
     RegFileHive hive(path);
     const std::int32_t last = LoadFrom(hive).OldX;
     EXPECT_TRUE(last == 1 || last == 2);
+}
+
+TEST(LargeFile, ALineCutOffByTheReadLimitIsNotReadAsAShorterValue) {
+    ScratchDir dir;
+    const std::string path = dir / "SORIKA.reg";
+    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n"
+                       "\"OldY\"=dword:00000003\r\n; ";
+    const std::string line = "\"OldX\"=dword:12345678\r\n";
+    text += std::string(kRegFileSizeLimit - 17 - text.size() - 2, 'c') + "\r\n";
+    text += line;  // the limit falls after "OldX"=dword:1234
+    WriteText(path, text);
+    RegFileHive hive(path);
+    const ClockSettings s = LoadFrom(hive);
+    EXPECT_EQ(s.OldY, 3);
+    EXPECT_EQ(s.OldX, 0);
 }
 
 TEST(FirstStartFile, CreatesTheKeyFileThroughATemporaryFile) {

@@ -130,6 +130,10 @@ public:
         return !Refuse("SyncDirectory") && real().SyncDirectory(path);
     }
 
+    void RemoveStale(const std::string& directory, const std::string& prefix, long ageSeconds) override {
+        if (!Refuse("RemoveStale")) real().RemoveStale(directory, prefix, ageSeconds);
+    }
+
 private:
     static RegFileLayer& real() { return PosixFileLayer(); }
     bool Refuse(const char* call) {

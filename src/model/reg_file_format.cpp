@@ -1,6 +1,7 @@
 #include "model/reg_file_format.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace sorika {
 namespace {
@@ -18,6 +19,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (FoldCase(a[i]) != FoldCase(b[i])) return false;
     return true;
+}
+
+std::string Folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = FoldCase(c);
+    return out;
 }
 
 bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
@@ -307,6 +314,7 @@ RegFileDocument RegFileDocument::Parse(std::string_view text, std::string_view k
         i = 1;
     }
 
+    std::unordered_map<std::string, std::size_t> latest;  // folded name -> its value's item
     bool inKey = false;
     while (i < lines.size()) {
         const std::string_view line = lines[i];
@@ -362,11 +370,12 @@ RegFileDocument RegFileDocument::Parse(std::string_view text, std::string_view k
 
         if (named && ParseData(data, item.value)) {
             item.lines.clear();
-            auto same = std::find_if(doc.items_.begin(), doc.items_.end(), [&](const Item& other) {
-                return other.kind == Kind::Value &&
-                       EqualsIgnoringCase(other.value.name, item.value.name);
-            });
-            if (same != doc.items_.end()) doc.items_.erase(same);  // the later one counts
+            // A name seen before: the later value counts, the earlier goes.
+            const auto [seen, fresh] = latest.try_emplace(Folded(item.value.name), doc.items_.size());
+            if (!fresh) {
+                doc.items_[seen->second].kind = Kind::Superseded;
+                seen->second = doc.items_.size();
+            }
         } else {
             item.kind = Kind::Broken;
             item.hasBrokenName = named;
@@ -375,6 +384,7 @@ RegFileDocument RegFileDocument::Parse(std::string_view text, std::string_view k
         }
         doc.items_.push_back(std::move(item));
     }
+    std::erase_if(doc.items_, [](const Item& item) { return item.kind == Kind::Superseded; });
     return doc;
 }
 

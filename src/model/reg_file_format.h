@@ -84,7 +84,7 @@ public:
     std::string Serialize() const;
 
 private:
-    enum class Kind { Text, KeyLine, Value, Broken };
+    enum class Kind { Text, KeyLine, Value, Broken, Superseded };
     struct Item {
         Kind kind = Kind::Text;
         bool inKey = false;             // below the key line of our key

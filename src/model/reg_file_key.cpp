@@ -24,6 +24,12 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A save takes milliseconds: a temporary file this old belongs to a save
+// that was cut off (a crash, a power loss) and is removed by the next one.
+constexpr long kStaleTemporarySeconds = 3600;
+
+std::string TemporaryPrefix(const std::string& target) { return NameOf(target) + ".tmp-"; }
+
 std::string KeyPathOf(std::string_view subkey) {
     std::string path(kCurrentUserRoot);
     path.push_back('\\');
@@ -36,7 +42,7 @@ std::string KeyPathOf(std::string_view subkey) {
 std::string WriteTemporary(RegFileLayer& files, const std::string& target, const std::string& text,
                            const unsigned* mode) {
     std::string temporary;
-    const int handle = files.CreateTemporary(ParentOf(target), NameOf(target) + ".tmp-", temporary);
+    const int handle = files.CreateTemporary(ParentOf(target), TemporaryPrefix(target), temporary);
     if (handle < 0) return {};
     if (mode != nullptr) files.SetMode(handle, *mode);  // a private file if this fails
     bool ok = files.Write(handle, text.data(), text.size()) && files.Sync(handle);
@@ -46,6 +52,19 @@ std::string WriteTemporary(RegFileLayer& files, const std::string& target, const
         return {};
     }
     return temporary;
+}
+
+// Reads the key file; of a file longer than the limit only its first lines
+// up to the limit count, so that a line cut off by the limit is not read as
+// a shorter value.
+RegFileLayer::ReadStatus ReadKeyFile(RegFileLayer& files, const std::string& path, std::string& text,
+                                     unsigned& mode) {
+    const RegFileLayer::ReadStatus status = files.ReadFile(path, kRegFileSizeLimit + 1, text, mode);
+    if (status == RegFileLayer::ReadStatus::Ok && text.size() > kRegFileSizeLimit) {
+        const std::size_t lastEnd = text.rfind('\n', kRegFileSizeLimit - 1);
+        text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    }
+    return status;
 }
 
 class RegFileKey final : public SettingsKey {
@@ -95,6 +114,7 @@ private:
             return false;
         }
         files_.SyncDirectory(ParentOf(target_));
+        files_.RemoveStale(ParentOf(target_), TemporaryPrefix(target_), kStaleTemporarySeconds);
         return true;
     }
 
@@ -156,7 +176,7 @@ std::unique_ptr<SettingsKey> RegFileHive::CreateKey(std::string_view subkey, Key
 
     std::string text;
     unsigned mode = 0;
-    RegFileLayer::ReadStatus status = files_.ReadFile(target, kRegFileSizeLimit, text, mode);
+    RegFileLayer::ReadStatus status = ReadKeyFile(files_, target, text, mode);
     if (status == RegFileLayer::ReadStatus::Failed) return nullptr;
 
     if (status == RegFileLayer::ReadStatus::Missing) {
@@ -174,7 +194,7 @@ std::unique_ptr<SettingsKey> RegFileHive::CreateKey(std::string_view subkey, Key
         files_.SyncDirectory(ParentOf(target));
         if (published == RegFileLayer::PublishStatus::Published)
             return std::make_unique<RegFileKey>(files_, target, std::move(empty), access, false, 0);
-        status = files_.ReadFile(target, kRegFileSizeLimit, text, mode);
+        status = ReadKeyFile(files_, target, text, mode);
         if (status != RegFileLayer::ReadStatus::Ok) return nullptr;
     }
 

@@ -15,7 +15,12 @@
 //   3. it is renamed over the old file;
 //   4. the folder is fsync'ed, so the rename itself is durable.
 // A failure in steps 1 to 3 removes the temporary file and leaves the old
-// file as it was.  A symbolic link at the path is followed: the file it
+// file as it was.  Temporary files more than an hour old, left by saves that
+// were cut off, are removed after a successful save.
+//
+// A file is read up to kRegFileSizeLimit (1 MiB) bytes, which is far beyond
+// what the clock writes; of a longer file only the whole lines within the
+// limit are read, and a save writes only those back.  A symbolic link at the path is followed: the file it
 // points to is the one replaced.  Every value of the file is read and written
 // back, so values and lines the clock does not know are kept.
 #pragma once

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,6 +122,21 @@ public:
         const bool ok = ::fsync(fd) == 0;
         ::close(fd);
         return ok;
+    }
+
+    void RemoveStale(const std::string& directory, const std::string& prefix, long ageSeconds) override {
+        DIR* folder = ::opendir(directory.c_str());
+        if (folder == nullptr) return;
+        const std::time_t now = std::time(nullptr);
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string path = directory + "/" + name;
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > ageSeconds)
+                ::unlink(path.c_str());
+        }
+        ::closedir(folder);
     }
 };
 

@@ -47,6 +47,10 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     // Makes the folder's entries durable (fsync of the folder).
     virtual bool SyncDirectory(const std::string& path) = 0;
+    // Removes the regular files of `directory` whose names start with
+    // `prefix` and that were last changed more than `ageSeconds` ago: the
+    // temporary files of saves that never finished.
+    virtual void RemoveStale(const std::string& directory, const std::string& prefix, long ageSeconds) = 0;
 };
 
 // The process's real file system.

@@ -12,7 +12,7 @@ enum class Field {
     CustColors, BmpFile, Design, Alarm,
 };
 
-struct ValueSpec {
+struct StoredValue {
     std::string_view name;
     Field field;
     std::size_t offset;
@@ -20,7 +20,7 @@ struct ValueSpec {
 };
 
 // In read order.
-constexpr ValueSpec kValues[] = {
+constexpr StoredValue kValues[] = {
     {"OldX", Field::OldX, offsetof(ClockSettings, OldX), 4},
     {"OldY", Field::OldY, offsetof(ClockSettings, OldY), 4},
     {"NowX", Field::NowX, offsetof(ClockSettings, NowX), 4},
@@ -36,15 +36,15 @@ constexpr ValueSpec kValues[] = {
     {"Alarm", Field::Alarm, offsetof(ClockSettings, Alarm), sizeof(AlarmTable)},
 };
 
-std::uint8_t* FieldBytes(ClockSettings& settings, const ValueSpec& spec) {
-    return reinterpret_cast<std::uint8_t*>(&settings) + spec.offset;
+std::uint8_t* FieldBytes(ClockSettings& settings, const StoredValue& stored) {
+    return reinterpret_cast<std::uint8_t*>(&settings) + stored.offset;
 }
 
 // Sets the whole field, so a query that scribbled on it before failing
 // leaves nothing behind.
-void SetDefault(ClockSettings& settings, const ValueSpec& spec, const SettingsEnvironment& environment) {
-    std::memset(FieldBytes(settings, spec), 0, spec.size);
-    switch (spec.field) {
+void SetDefault(ClockSettings& settings, const StoredValue& stored, const SettingsEnvironment& environment) {
+    std::memset(FieldBytes(settings, stored), 0, stored.size);
+    switch (stored.field) {
     case Field::NowX:
         settings.NowX = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(environment.PrimaryScreenWidth()) - 48u);
@@ -119,10 +119,10 @@ DesignRecord DefaultDesign(const SettingsEnvironment& environment) {
 void LoadSettings(ClockSettings& settings, SettingsHive& hive, const SettingsEnvironment& environment) {
     std::memset(&settings, 0, sizeof settings);
     std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Read);
-    for (const ValueSpec& spec : kValues) {
-        std::uint32_t size = static_cast<std::uint32_t>(spec.size);
-        if (!key || !key->Query(spec.name, FieldBytes(settings, spec), size))
-            SetDefault(settings, spec, environment);
+    for (const StoredValue& stored : kValues) {
+        std::uint32_t size = static_cast<std::uint32_t>(stored.size);
+        if (!key || !key->Query(stored.name, FieldBytes(settings, stored), size))
+            SetDefault(settings, stored, environment);
     }
     // All 260 bytes and no NUL among them: the path is its first 259.
     settings.BmpFile[kPathBytes - 1] = '\0';
