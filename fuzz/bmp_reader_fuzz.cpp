@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Smaller limits than the clock's keep each run short; the checks are
     // the same code whatever the limits are.
     sorika::BitmapLimits limits;
-    limits.maxSide = 2048;
-    limits.maxBytes = std::uint64_t{4} << 20;
+    limits.maxSide = 1024;
+    limits.maxBytes = std::uint64_t{1} << 20;
     const sorika::BitmapResult result = sorika::DecodeBitmap(data, size, limits);
     const sorika::Image& image = result.image;
     if (!result.ok()) {
