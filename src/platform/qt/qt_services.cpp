@@ -1,0 +1,121 @@
+#include "platform/qt/qt_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolTip>
+
+#include <canberra.h>
+
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_window.h"
+
+namespace sorika::qt {
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+// --- popup menu ----------------------------------------------------------------
+
+void QtPopupMenus::TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> items, Point screen) {
+    QWidget* parent = WidgetOf(owner);
+    QMenu menu(parent);
+    for (const MenuItem& item : items) {
+        if (item.flags & kMenuSeparator) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(FromUtf8(item.text));
+        action->setData(item.command);
+        if (item.flags & kMenuChecked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+    QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    if (chosen == nullptr) return;
+    const auto id = static_cast<std::uint16_t>(chosen->data().toInt());
+    // The command comes afterwards, as its own message.
+    QPointer<QtClockWindow> window = dynamic_cast<QtClockWindow*>(&owner);
+    if (!window) return;
+    QMetaObject::invokeMethod(
+        window.data(),
+        [window, id] {
+            if (window) window->Deliver(msg::Command{id, 0});
+        },
+        Qt::QueuedConnection);
+}
+
+// --- tooltip -------------------------------------------------------------------
+
+bool QtDateTips::CreateTip(ClockWindow& tool, std::string_view text) {
+    tool_ = WidgetOf(tool);
+    if (!tool_) return false;
+    // Shown whether or not the clock is the active window.
+    tool_->setAttribute(Qt::WA_AlwaysShowToolTips);
+    UpdateTipText(text);
+    return true;
+}
+
+void QtDateTips::UpdateTipText(std::string_view text) {
+    text_ = FromUtf8(text);
+    if (!tool_) return;
+    tool_->setToolTip(text_);
+    // A screen reader reads the time from the window's name.
+    tool_->setAccessibleName(text_);
+    // A tip on the screen shows the new text at once.
+    if (QToolTip::isVisible() && tool_->underMouse()) QToolTip::showText(QCursor::pos(), text_, tool_);
+}
+
+// --- beep ------------------------------------------------------------------------
+
+QtBeeper::~QtBeeper() {
+    if (context_) ca_context_destroy(context_);
+}
+
+void QtBeeper::InformationBeep() {
+    if (!context_ && !contextFailed_) {
+        if (ca_context_create(&context_) == CA_SUCCESS) {
+            ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "SORIKA",
+                                    CA_PROP_APPLICATION_ID, "sorika", CA_PROP_APPLICATION_ICON_NAME,
+                                    "sorika", nullptr);
+        } else {
+            context_ = nullptr;
+            contextFailed_ = true;
+        }
+    }
+    if (context_ && ca_context_play(context_, 0, CA_PROP_EVENT_ID, "dialog-information",
+                                    CA_PROP_EVENT_DESCRIPTION, "SORIKA", nullptr) == CA_SUCCESS) {
+        return;
+    }
+    QApplication::beep();
+}
+
+// --- date and time settings --------------------------------------------------------
+
+std::vector<SettingsTool> QtDateTimeSettings::DesktopTools() {
+    return {
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("datetime")}},
+        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_clock")}},
+        {QStringLiteral("kcmshell6"), {QStringLiteral("kcm_clock")}},
+        {QStringLiteral("kcmshell5"), {QStringLiteral("clock")}},
+    };
+}
+
+void QtDateTimeSettings::Open() {
+    for (const SettingsTool& tool : tools_) {
+        const QString program = QStandardPaths::findExecutable(tool.program);
+        if (program.isEmpty()) continue;
+        if (QProcess::startDetached(program, tool.arguments)) return;
+    }
+}
+
+}  // namespace sorika::qt

@@ -1,0 +1,81 @@
+// Qt 6 backend: the popup menu, the date tooltip, the information beep and
+// the desktop's date and time settings.
+//
+// Implements:
+// - PopupMenus: a QMenu run at the point (its own event loop, in which the
+//   clock's timer and paints go on); the chosen item is queued to the clock
+//   window as its command message;
+// - DateTips: the clock window's own tooltip (shown also while the window
+//   is inactive, Qt::WA_AlwaysShowToolTips), kept current while it is on
+//   the screen; the window's accessible name carries the same text;
+// - Beeper: the desktop's "dialog-information" sound through libcanberra,
+//   the display's bell when that cannot play;
+// - DateTimeSettings: GNOME's date and time panel, else KDE's, started as
+//   a program with its arguments (no shell) and left running on its own.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+#include "platform/beep.h"
+#include "platform/date_time_settings.h"
+#include "platform/popup_menu.h"
+#include "platform/tooltip.h"
+
+struct ca_context;
+
+namespace sorika::qt {
+
+class QtPopupMenus final : public PopupMenus {
+public:
+    void TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> items, Point screen) override;
+};
+
+class QtDateTips final : public DateTips {
+public:
+    bool CreateTip(ClockWindow& tool, std::string_view text) override;
+    void UpdateTipText(std::string_view text) override;
+
+    QWidget* tool() const { return tool_; }
+    const QString& text() const { return text_; }
+
+private:
+    QPointer<QWidget> tool_;
+    QString text_;
+};
+
+class QtBeeper final : public Beeper {
+public:
+    ~QtBeeper() override;
+    void InformationBeep() override;
+
+private:
+    ca_context* context_ = nullptr;
+    bool contextFailed_ = false;
+};
+
+// One way of opening a desktop's date and time settings.
+struct SettingsTool {
+    QString program;
+    QStringList arguments;
+};
+
+class QtDateTimeSettings final : public DateTimeSettings {
+public:
+    // GNOME's, then KDE's (Plasma's system settings, then its older
+    // single-module shells).
+    static std::vector<SettingsTool> DesktopTools();
+
+    QtDateTimeSettings() : tools_(DesktopTools()) {}
+    explicit QtDateTimeSettings(std::vector<SettingsTool> tools) : tools_(std::move(tools)) {}
+    void Open() override;
+
+private:
+    std::vector<SettingsTool> tools_;
+};
+
+}  // namespace sorika::qt

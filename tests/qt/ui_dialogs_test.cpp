@@ -1,0 +1,295 @@
+// The dialog host on Qt (offscreen): the controls it builds from templates
+// 104 and 110 with their pixel geometry for the dialog font's base units,
+// and how the boxes answer Escape, the close box and OK.  Also the tooltip,
+// the accessible name and the date and time tool.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dialogs/about_box.h"
+#include "dialogs/alarm_notification.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/qt_window.h"
+
+namespace sorika::qt {
+namespace {
+
+QApplication& App() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "ui_dialogs_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: it must outlive every static of the test program.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Runs `f` once the event loop is running, i.e. inside a nested loop.
+void Soon(std::function<void()> f) { QTimer::singleShot(0, App().instance(), std::move(f)); }
+
+class NoHandler final : public WindowHandler {
+public:
+    MessageResult Handle(ClockWindow&, const ClockMessage&) override { return MessageResult::Default(); }
+};
+
+// A real clock window to own the dialogs, at (100, 100), 48 x 48.
+struct Owner {
+    NoHandler handler;
+    QtSystemMetrics metrics;
+    std::unique_ptr<QtClockWindow> window;
+    Owner() {
+        App();
+        WindowCreation creation;
+        creation.outer = {100, 100, 148, 148};
+        window = std::make_unique<QtClockWindow>(handler, metrics, creation);
+        window->show();
+    }
+};
+
+struct Geometry {
+    int id;
+    const char* what;
+    QRect rect;
+};
+
+void ExpectLayout(QtDialog& d, std::initializer_list<Geometry> expected) {
+    ASSERT_EQ(d.Controls().size(), expected.size());
+    std::size_t i = 0;
+    for (const Geometry& g : expected) {
+        SCOPED_TRACE(g.what);
+        EXPECT_EQ(d.Controls()[i++]->geometry(), g.rect);
+    }
+}
+
+TEST(QtDialogHost, FontAndBaseUnits) {
+    App();
+    const QFont font = DialogFont();
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 12);
+    const BaseUnits units = DialogBaseUnits(font);
+    // IPAPGothic at 12 pixels: the 52 letters take 369 pixels, 13 high.
+    EXPECT_EQ(units.x, 7);
+    EXPECT_EQ(units.y, 13);
+    EXPECT_EQ(MulDiv(74, 7, 4), 130);  // 129.5 rounds away from zero
+    EXPECT_EQ(MulDiv(-74, 7, 4), -130);
+    EXPECT_EQ(MulDiv(25, 7, 4), 44);
+}
+
+TEST(QtDialogHost, AboutBoxControlsAndGeometry) {
+    Owner owner;
+    QtDialogService service;
+    service.RegisterProcedure(104, AboutBoxProc);
+    std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), 104));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("SORIKAについて"));
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowSystemMenuHint);
+    // 173 x 51 dialog units at 7 x 13.
+    EXPECT_EQ(d->size(), QSize(303, 83));
+    ExpectLayout(*d, {
+        {1, "OK", QRect(130, 26, 44, 31)},
+        {-1, "second line", QRect(18, 65, 236, 13)},
+        {-1, "version", QRect(53, 8, 130, 13)},
+        {-1, "icon 101 (icons take 32 x 32)", QRect(9, 8, 32, 32)},
+        {-1, "icon 105", QRect(263, 42, 32, 32)},
+    });
+    auto* ok = qobject_cast<QPushButton*>(d->Control(1));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(ok->isDefault());
+    auto* second = qobject_cast<QLabel*>(d->Controls()[1]);
+    auto* version = qobject_cast<QLabel*>(d->Controls()[2]);
+    ASSERT_TRUE(second && version);
+    EXPECT_EQ(version->text(), QStringLiteral("SORIKA Version 1.07"));
+    EXPECT_EQ(second->text(), QStringLiteral("右クリックでメニューを開きます。"));
+    // The texts fit their boxes in the dialog font.
+    EXPECT_LE(version->fontMetrics().horizontalAdvance(version->text()), version->width());
+    EXPECT_LE(second->fontMetrics().horizontalAdvance(second->text()), second->width());
+    for (int i : {3, 4}) {
+        auto* icon = qobject_cast<QLabel*>(d->Controls()[std::size_t(i)]);
+        ASSERT_TRUE(icon);
+        EXPECT_FALSE(icon->pixmap().isNull());
+        EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+    }
+    // The first control lies on top.
+    EXPECT_EQ(d->childAt(QPoint(131, 27)), ok);
+}
+
+TEST(QtDialogHost, NotificationControlsAndGeometry) {
+    Owner owner;
+    QtDialogService service;
+    std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), 110));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("SORIKA"));
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(d->size(), QSize(156, 65));
+    ExpectLayout(*d, {
+        {1, "OK", QRect(88, 33, 61, 24)},
+        {1035, "text", QRect(44, 8, 105, 16)},
+        {-1, "icon", QRect(9, 8, 32, 32)},
+    });
+    auto* text = qobject_cast<QLabel*>(d->Control(1035));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), QStringLiteral("00時00分です。"));
+    EXPECT_TRUE(text->alignment() & Qt::AlignRight);
+}
+
+TEST(QtDialogHost, EscapeAndTheCloseBoxDoNothingInTheAboutBox) {
+    Owner owner;
+    QtDialogService service;
+    service.RegisterProcedure(104, AboutBoxProc);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(5);
+    bool stayedOnEscape = false, stayedOnClose = false, ownerBlocked = false;
+    Soon([&] {
+        auto* d = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        ownerBlocked = d->windowModality() == Qt::WindowModal && d->parentWidget() == owner.window.get();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d, &escape);
+        stayedOnEscape = d->isVisible() && !d->ended();
+        QCloseEvent close;
+        QApplication::sendEvent(d, &close);
+        stayedOnClose = d->isVisible() && !close.isAccepted();
+        // Let the clock's timers run a while, then OK.
+        QTimer::singleShot(60, d, [d] { qobject_cast<QPushButton*>(d->Control(1))->click(); });
+    });
+    const int result = service.RunModal(*owner.window, 104, 0);
+    EXPECT_TRUE(stayedOnEscape);
+    EXPECT_TRUE(stayedOnClose);
+    EXPECT_TRUE(ownerBlocked);
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(ticks, 3);  // timers ran inside the modal loop
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+struct NotificationBoxes {
+    Owner owner;
+    QtDialogService service;
+    AlarmTable alarms{};
+    struct CountingBeeper final : Beeper {
+        int beeps = 0;
+        void InformationBeep() override { ++beeps; }
+    } beeper;
+
+    NotificationBoxes() {
+        alarms.entry[0] = {7, 5, 0, 1};
+        alarms.entry[3] = {7, 5, 1, 1};
+        service.RegisterProcedure(110, [this](DialogHost& box, const DialogMessage& m) {
+            return AlarmNotification(alarms, beeper, box, m);
+        });
+    }
+    std::vector<QtDialog*> Boxes() const {
+        std::vector<QtDialog*> boxes;
+        for (QObject* child : owner.window->children())
+            if (auto* d = dynamic_cast<QtDialog*>(child); d && d->isVisible()) boxes.push_back(d);
+        return boxes;
+    }
+};
+
+TEST(QtDialogHost, NotificationOkEndsTheBox) {
+    NotificationBoxes n;
+    ASSERT_TRUE(n.service.OpenModeless(*n.owner.window, 110, 0));
+    ASSERT_TRUE(n.service.OpenModeless(*n.owner.window, 110, 3));
+    std::vector<QtDialog*> boxes = n.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(n.beeper.beeps, 2);
+    QPointer<QtDialog> once = boxes[0], daily = boxes[1];
+    EXPECT_EQ(once->ItemText(1035), "7時5分です。");
+    // Centred in the work area, both at the same place.
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(once->geometry().center().x() - work.center().x()), 1);
+    EXPECT_EQ(once->geometry(), daily->geometry());
+
+    // Escape and the close box leave it open.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(once, &escape);
+    once->close();
+    EXPECT_TRUE(once->isVisible());
+
+    qobject_cast<QPushButton*>(daily->Control(1))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(daily.isNull());  // gone
+    EXPECT_EQ(n.alarms.entry[3].enabled, 1);
+    qobject_cast<QPushButton*>(once->Control(1))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(once.isNull());
+    EXPECT_EQ(n.alarms.entry[0].enabled, 0);
+}
+
+TEST(QtDialogHost, BoxesGoWithTheirOwner) {
+    NotificationBoxes n;
+    n.service.OpenModeless(*n.owner.window, 110, 0);
+    n.service.OpenModeless(*n.owner.window, 110, 0);
+    std::vector<QPointer<QtDialog>> boxes;
+    for (QtDialog* d : n.Boxes()) boxes.emplace_back(d);
+    ASSERT_EQ(boxes.size(), 2u);
+    n.owner.window.reset();
+    for (auto& b : boxes) EXPECT_TRUE(b.isNull());
+    // Closing with boxes open does not acknowledge them.
+    EXPECT_EQ(n.alarms.entry[0].enabled, 1);
+}
+
+TEST(QtDateTips, TipAndAccessibleNameFollowTheText) {
+    Owner owner;
+    QtDateTips tips;
+    ASSERT_TRUE(tips.CreateTip(*owner.window, "xxxx年xx月xx日 Ｘ曜日 xx時xx分"));
+    EXPECT_TRUE(owner.window->testAttribute(Qt::WA_AlwaysShowToolTips));
+    EXPECT_EQ(owner.window->toolTip(), QStringLiteral("xxxx年xx月xx日 Ｘ曜日 xx時xx分"));
+    tips.UpdateTipText("2000年4月3日 月曜日 9時5分");
+    EXPECT_EQ(owner.window->toolTip(), QStringLiteral("2000年4月3日 月曜日 9時5分"));
+    EXPECT_EQ(owner.window->accessibleName(), QStringLiteral("2000年4月3日 月曜日 9時5分"));
+}
+
+TEST(QtDateTimeSettings, TriesTheToolsInTurnWithoutAShell) {
+    App();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("args"));
+    auto tool = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$0\" \"$*\" >> '%1'\n").arg(log).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8());
+    auto run = [&](int waitMs = 3000) {
+        QFile::remove(log);
+        QtDateTimeSettings().Open();
+        for (int i = 0; i < waitMs / 10 && !QFile::exists(log); ++i) QThread::msleep(10);
+        QThread::msleep(20);
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    };
+    EXPECT_EQ(run(200), QString());  // none: nothing happens, nothing reported
+    tool(QStringLiteral("systemsettings"));
+    EXPECT_EQ(run(), dir.filePath(QStringLiteral("systemsettings")) + QStringLiteral("|kcm_clock"));
+    tool(QStringLiteral("gnome-control-center"));
+    EXPECT_EQ(run(), dir.filePath(QStringLiteral("gnome-control-center")) + QStringLiteral("|datetime"));
+    qputenv("PATH", oldPath);
+}
+
+}  // namespace
+}  // namespace sorika::qt
