@@ -184,6 +184,8 @@ ClockWindow* QtWindowSystem::CreateClockWindow(const WindowCreation& creation,
     window_ = std::make_unique<QtClockWindow>(handler, metrics_, creation);
     // The native window exists from here on, so its flags can change live.
     window_->createWinId();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        MarkNoTaskbarEntry(static_cast<unsigned long>(window_->winId()));
     events_ = std::make_unique<SystemEvents>(*window_);
     window_->DeliverCreation();
     return window_.get();

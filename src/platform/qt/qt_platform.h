@@ -31,6 +31,10 @@ namespace sorika::qt {
 // (XWayland) is chosen, since the clock places itself on the screen.  False,
 // with a message on standard error, when there is no display to connect to.
 bool PrepareDisplay();
+// Before the clock window is first shown: no taskbar or pager entry
+// (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), which Qt's tool windows do
+// not ask for themselves.  Does nothing off X11.
+void MarkNoTaskbarEntry(unsigned long window);
 
 class QtSystemMetrics final : public SystemMetrics {
 public:

@@ -1,0 +1,91 @@
+# What the end-to-end tests share.  Source it first; it starts nothing by
+# itself.  Every test gets its own temporary folder, X server and settings.
+set -euo pipefail
+
+: "${SORIKA_BIN:?}" "${SORIKA_TOOLS:?}" "${X11_PROBE:?}"
+SCREEN_W=1280
+SCREEN_H=800
+E2E_TMP=$(mktemp -d)
+XVFB_PID=
+CLOCK_PID=
+export XDG_CONFIG_HOME="$E2E_TMP/config"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
+SETTINGS="$XDG_CONFIG_HOME/VORANTIK/SORIKA.reg"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cleanup() {
+  [ -n "$CLOCK_PID" ] && kill "$CLOCK_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+# An X server of its own on a free display number (Xvfb picks it).
+start_xvfb() {
+  local fifo="$E2E_TMP/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -br 3>"$fifo" \
+    >"$E2E_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local n
+  read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
+  export DISPLAY=":$n"
+}
+
+# Starts the clock; its window's id, place and size end up in WIN, WX, WY, WW, WH.
+start_clock() {
+  "$SORIKA_BIN" >"$E2E_TMP/clock.log" 2>&1 &
+  CLOCK_PID=$!
+  wait_window
+}
+
+wait_window() {
+  local line
+  line=$("$X11_PROBE" window SORIKA 15000) || { cat "$E2E_TMP/clock.log" >&2; fail "no clock window"; }
+  read -r WIN WX WY WW WH <<<"$line"
+}
+
+refresh_geometry() {
+  read -r WX WY WW WH <<<"$("$X11_PROBE" geometry "$WIN")"
+}
+
+# Ends the clock as the session's end does and checks its exit code.
+stop_clock() {
+  local signal=${1:-TERM}
+  kill -"$signal" "$CLOCK_PID"
+  local status=0
+  wait "$CLOCK_PID" || status=$?
+  CLOCK_PID=
+  [ "$status" -eq 0 ] || fail "the clock exited with $status after SIG$signal"
+}
+
+# Writes a settings file with these values (NAME=dword pairs and raw lines).
+write_settings() {
+  mkdir -p "$(dirname "$SETTINGS")"
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n'
+    for kv in "$@"; do
+      case "$kv" in
+        *=dword:* | *=hex:* | *=\"*) printf '"%s"=%s\r\n' "${kv%%=*}" "${kv#*=}" ;;
+        *) printf '"%s"=dword:%08x\r\n' "${kv%%=*}" "$(( ${kv#*=} & 0xffffffff ))" ;;
+      esac
+    done
+  } >"$SETTINGS"
+}
+
+# A settings field as settings-dump prints it.
+setting() {
+  "$SORIKA_TOOLS/settings-dump" --screen-width "$SCREEN_W" | sed -n "s/^$1=//p"
+}
+
+expect_eq() {
+  [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"
+}
