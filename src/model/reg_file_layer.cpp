@@ -59,7 +59,15 @@ public:
         for (std::size_t at = 1; at <= path.size(); ++at) {
             if (at != path.size() && path[at] != '/') continue;
             const std::string part = path.substr(0, at);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+            if (::mkdir(part.c_str(), 0700) == 0) {
+                // The new folder's entry in its parent is made durable too.
+                const std::size_t slash = part.find_last_of('/');
+                SyncDirectory(slash == std::string::npos ? std::string(".")
+                              : slash == 0              ? std::string("/")
+                                                        : part.substr(0, slash));
+            } else if (errno != EEXIST) {
+                return false;
+            }
         }
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

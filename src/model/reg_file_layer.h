@@ -24,7 +24,8 @@ public:
     virtual bool CanWrite(const std::string& path) = 0;
     // `path` with its symbolic links resolved when it exists, else `path`.
     virtual std::string ResolveLinks(const std::string& path) = 0;
-    // Creates the folder and its missing parents (mode 0700).
+    // Creates the folder and its missing parents (mode 0700), each one made
+    // durable in its parent.
     virtual bool MakeDirectories(const std::string& path) = 0;
 
     // A new, empty, private file in `directory` whose name starts with
