@@ -1,0 +1,239 @@
+// The Qt clock window on the offscreen platform: its flags, mask and sizes
+// after the start, the toggles, resizes through the frame, dragging, and the
+// timer and time sources.
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QRegion>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/clock.h"
+#include "app/clock_settings_io.h"
+#include "fake_platform.h"
+#include "platform/qt/qt_platform.h"
+#include "render/region.h"
+
+namespace sorika::qt {
+namespace {
+
+// A clock on the Qt backend, started as the program starts it (without the
+// message loop), with its settings in memory.
+struct QtClock {
+    QtBackend backend;
+    testing::MemoryHive hive;
+    std::unique_ptr<Clock> clock;
+    QtClockWindow* window = nullptr;
+
+    explicit QtClock(int x, int y, int w, int h, int frame = 0, int topMost = 0) {
+        hive.SetDword("NowX", x);
+        hive.SetDword("NowY", y);
+        hive.SetDword("width", w);
+        hive.SetDword("height", h);
+        hive.SetDword("FrameFlag", frame);
+        hive.SetDword("TopMostFlag", topMost);
+        Platform p = backend.MakePlatform();
+        p.settings = &hive;
+        clock = std::make_unique<Clock>(p);
+        LoadClockSettings(*clock);
+        WindowCreation creation;
+        creation.outer = OuterRect(clock->settings);
+        creation.topMost = clock->settings.TopMostFlag != 0;
+        backend.windows.CreateClockWindow(creation, clock->handler);
+        window = backend.windows.window();
+        window->Show();
+    }
+
+    void Mouse(QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(local), QPointF(window->mapToGlobal(local)), button, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(window, &e);
+    }
+    // Press at `from`, move to `to` (window coordinates at the press), release.
+    void Drag(QPoint from, QPoint to) {
+        const QPoint origin = window->pos();
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        const QPoint target = origin + to;  // in screen coordinates
+        QMouseEvent move(QEvent::MouseMove, QPointF(window->mapFromGlobal(target)), QPointF(target),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(window->mapFromGlobal(target)),
+                       QPointF(target), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &up);
+    }
+};
+
+QRegion ExpectedMask(int l, int t, int r, int b) {
+    return MaskFromRegion(EllipticRegion(l, t, r, b));
+}
+
+TEST(QtClockWindow, FirstStartIsAFramelessToolWindowAtTheTopRight) {
+    QtSystemMetrics metrics;
+    QtClock c(metrics.ScreenWidth() - 48, 0, 48, 48);
+    const Qt::WindowFlags flags = c.window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::Tool));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(c.window->acceptDrops());
+    EXPECT_TRUE(c.window->isVisible());
+    EXPECT_EQ(c.window->geometry(), QRect(metrics.ScreenWidth() - 48, 0, 48, 48));
+    EXPECT_EQ(c.window->GetClientRect(), (Rect{0, 0, 40, 40}));
+    EXPECT_EQ(c.window->Surface().width, 40);
+    EXPECT_EQ(c.clock->face.image.width, 40);
+    EXPECT_EQ(c.window->mask(), ExpectedMask(4, 4, 43, 43));
+    EXPECT_EQ(c.window->windowTitle(), QStringLiteral("SORIKA"));
+}
+
+TEST(QtClockWindow, MaskIsTheEllipticRegionSpanForSpan) {
+    const Region region = EllipticRegion(4, 4, 103, 63);
+    const QRegion mask = MaskFromRegion(region);
+    std::size_t rows = 0;
+    for (const Span& s : region.spans) {
+        for (int x = s.left - 2; x < s.right + 2; ++x)
+            EXPECT_EQ(mask.contains(QPoint(x, s.y)), x >= s.left && x < s.right) << x << "," << s.y;
+        ++rows;
+    }
+    EXPECT_GT(rows, 50u);
+    EXPECT_FALSE(mask.contains(QPoint(53, region.spans.front().y - 1)));
+}
+
+TEST(QtClockWindow, TopMostAtStartAndToggledLive) {
+    QtClock c(10, 10, 48, 48, 0, 1);
+    EXPECT_TRUE(c.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const WId id = c.window->winId();
+    ClockWindowProc(*c.clock, msg::Command{1003, 0});
+    EXPECT_FALSE(c.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(c.window->windowHandle(), nullptr);
+    EXPECT_FALSE(c.window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    ClockWindowProc(*c.clock, msg::Command{1003, 0});
+    EXPECT_TRUE(c.window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    // Neither hidden nor made anew.
+    EXPECT_TRUE(c.window->isVisible());
+    EXPECT_EQ(c.window->winId(), id);
+}
+
+TEST(QtClockWindow, DoubleClickTogglesTheFrameAndTheMask) {
+    QtClock c(100, 100, 108, 68);
+    EXPECT_EQ(c.window->mask(), ExpectedMask(24, 4, 83, 63));
+    c.Mouse(QEvent::MouseButtonDblClick, QPoint(54, 34), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(c.clock->settings.FrameFlag, 1);
+    EXPECT_TRUE(c.window->mask().isEmpty());
+    EXPECT_FALSE(c.window->shaped());
+    c.Mouse(QEvent::MouseButtonDblClick, QPoint(54, 34), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(c.clock->settings.FrameFlag, 0);
+    EXPECT_EQ(c.window->mask(), ExpectedMask(24, 4, 83, 63));
+}
+
+TEST(QtClockWindow, HitCodesOfTheFrame) {
+    QtClock c(0, 0, 100, 80, 1);
+    struct Case {
+        QPoint at;
+        HitCode code;
+    } cases[] = {
+        {{50, 40}, HitCode::Client},  {{0, 40}, HitCode::Left},      {{99, 40}, HitCode::Right},
+        {{50, 0}, HitCode::Top},      {{50, 79}, HitCode::Bottom},   {{0, 0}, HitCode::TopLeft},
+        {{99, 0}, HitCode::TopRight}, {{0, 79}, HitCode::BottomLeft}, {{99, 79}, HitCode::BottomRight},
+        {{3, 5}, HitCode::TopLeft},   {{4, 40}, HitCode::Client},    {{96, 40}, HitCode::Right},
+    };
+    for (const Case& k : cases) EXPECT_EQ(c.window->DefaultHitCode(k.at), k.code) << k.at.x() << "," << k.at.y();
+    // The clock turns the client into the caption; frame codes pass.
+    EXPECT_EQ(c.window->HitTestAt(c.window->mapToGlobal(QPoint(50, 40))), HitCode::Caption);
+    EXPECT_EQ(c.window->HitTestAt(c.window->mapToGlobal(QPoint(99, 79))), HitCode::BottomRight);
+}
+
+TEST(QtClockWindow, ResizingFromACornerAndAnEdgeRunsTheSizeHandling) {
+    QtClock c(200, 200, 108, 68, 1);
+    c.Drag(QPoint(107, 67), QPoint(147, 107));  // bottom-right corner, +40 +40
+    EXPECT_EQ(c.window->geometry(), QRect(200, 200, 148, 108));
+    EXPECT_EQ(c.clock->face.image.width, 140);
+    EXPECT_EQ(c.clock->face.image.height, 100);
+    EXPECT_EQ(c.clock->geometry.r, 50u);
+    c.Drag(QPoint(0, 50), QPoint(-20, 50));  // left edge, 20 wider
+    EXPECT_EQ(c.window->geometry(), QRect(180, 200, 168, 108));
+    EXPECT_EQ(c.clock->face.image.width, 160);
+    // Never smaller than the frame and a few client pixels.
+    c.Drag(QPoint(167, 107), QPoint(-500, -500));
+    EXPECT_EQ(c.window->size(), QSize(16, 16));
+    EXPECT_EQ(c.clock->face.image.width, 8);
+    // Back to the round window: the mask follows the new client.
+    ClockWindowProc(*c.clock, msg::Command{1002, 0});
+    EXPECT_EQ(c.window->mask(), ExpectedMask(4, 4, 11, 11));
+}
+
+TEST(QtClockWindow, DraggingTheFaceMovesTheWindowAndTheReleaseSetsTheAlternatePlace) {
+    QtClock c(300, 200, 48, 48);
+    c.Drag(QPoint(24, 24), QPoint(124, 74));
+    EXPECT_EQ(c.window->pos(), QPoint(400, 250));
+    // The release stored the pointer's position at that moment.
+    const QPoint cursor = QCursor::pos();
+    EXPECT_EQ(c.clock->settings.OldX, cursor.x());
+    EXPECT_EQ(c.clock->settings.OldY, cursor.y());
+}
+
+TEST(QtClockWindow, PointerMovementOverTheFaceDodges) {
+    QtClock c(300, 200, 48, 48);
+    c.clock->settings.YokeFlag = 1;
+    c.clock->settings.OldX = 600;
+    c.clock->settings.OldY = 400;
+    c.Mouse(QEvent::MouseMove, QPoint(24, 24), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(c.window->pos(), QPoint(600, 400));
+    EXPECT_EQ(c.clock->settings.OldX, 300);
+    // A press that the hit test answers with nowhere does nothing.
+    c.Mouse(QEvent::MouseButtonPress, QPoint(24, 24), Qt::LeftButton, Qt::LeftButton);
+    c.Mouse(QEvent::MouseButtonRelease, QPoint(24, 24), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(c.window->pos(), QPoint(300, 200));
+    EXPECT_EQ(c.clock->settings.OldX, 600);
+}
+
+TEST(QtClockWindow, CloseRequestSavesOnceAndDestroys) {
+    QtClock c(30, 40, 48, 48);
+    c.window->close();
+    EXPECT_TRUE(c.window->destroyed());
+    EXPECT_FALSE(c.window->isVisible());
+    EXPECT_EQ(c.hive.commits, 1);
+    EXPECT_EQ(c.hive.Dword("NowX"), 30);
+    EXPECT_EQ(c.hive.Dword("NowY"), 40);
+    c.window->close();
+    ClockWindowProc(*c.clock, msg::EndSession{true});
+    EXPECT_EQ(c.hive.commits, 1);
+}
+
+TEST(QtClockWindow, SurfaceIsShownWithoutCopying) {
+    QtClock c(0, 0, 48, 48);
+    const Pixel* before = c.window->Surface().pixels.data();
+    c.window->ShowSurface();
+    c.window->repaint();
+    EXPECT_EQ(c.window->Surface().pixels.data(), before);
+    // The paint message drew the face and hands into the surface.
+    EXPECT_EQ(c.window->Surface().at(20, 2), c.clock->face.image.at(20, 2));
+}
+
+TEST(QtSystemMetrics, PaletteColoursAndClassicFallback) {
+    QPalette palette;
+    palette.setColor(QPalette::Active, QPalette::Button, QColor(1, 2, 3));
+    palette.setColor(QPalette::Active, QPalette::Base, QColor(4, 5, 6));
+    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(7, 8, 9));
+    palette.setColor(QPalette::Active, QPalette::Window, QColor(10, 11, 12));
+    palette.setColor(QPalette::Active, QPalette::Text, QColor(13, 14, 15));
+    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::ButtonFace), MakeColorRef(1, 2, 3));
+    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::Window), MakeColorRef(4, 5, 6));
+    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::ActiveCaption), MakeColorRef(7, 8, 9));
+    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::Background), MakeColorRef(10, 11, 12));
+    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::WindowText), MakeColorRef(13, 14, 15));
+    EXPECT_EQ(ClassicSystemColour(SysColour::ButtonFace), MakeColorRef(192, 192, 192));
+}
+
+TEST(QtSystemMetrics, PlacesOffEveryScreen) {
+    QtSystemMetrics metrics;
+    const int w = metrics.ScreenWidth();
+    EXPECT_TRUE(metrics.OnSomeScreen({w - 48, 0, w, 48}));
+    EXPECT_TRUE(metrics.OnSomeScreen({-40, -40, 8, 8}));
+    EXPECT_FALSE(metrics.OnSomeScreen({w + 10, 0, w + 58, 48}));
+    EXPECT_FALSE(metrics.OnSomeScreen({-100, -100, -52, -52}));
+}
+
+}  // namespace
+}  // namespace sorika::qt
