@@ -74,6 +74,7 @@ private:
     void NewCanvas(long w, long h, COLORREF bg);
     void ReadImage(long w, long h);
     void TestImage(long w, long h);
+    long Rows() const;
     void Mask();
     void Hex();
     void Dump();
@@ -137,11 +138,20 @@ void Script::TestImage(long w, long h) {
     }
 }
 
+// The rows 'mask' and 'hex' write.  A canvas of no width still has its rows
+// (empty lines, as the oracle writes them), up to a bound so that bad input
+// cannot make gigabytes of them; one too large to make has none.
+long Script::Rows() const {
+    if (!image_.empty()) return height_;
+    if (width_ <= 0) return std::min<long>(height_, 1 << 16);
+    return 0;
+}
+
 // One character a pixel: '.' for the canvas's background, '0'-'9' 'a'-'z'
 // for the colours 0..35, '#' for any other; rows are cut at 65535 pixels.
 void Script::Mask() {
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    for (long y = 0; y < height_; ++y) {
+    for (long y = 0; y < Rows(); ++y) {
         const long n = std::min<long>(width_, kLineSize - 1);
         for (long x = 0; x < n && !image_.empty(); ++x) {
             const Pixel p = image_.row(static_cast<int>(y))[x] & 0xFFFFFFu;
@@ -155,7 +165,7 @@ void Script::Mask() {
 
 void Script::Hex() {
     char buf[8];
-    for (long y = 0; y < height_; ++y) {
+    for (long y = 0; y < Rows(); ++y) {
         for (long x = 0; x < width_ && !image_.empty(); ++x) {
             if (x) output += ' ';
             std::snprintf(buf, sizeof buf, "%06X", image_.row(static_cast<int>(y))[x] & 0xFFFFFFu);

@@ -74,14 +74,18 @@ Pixel BrushPixel(COLORREF colour) {
 }  // namespace
 
 SoftwareCanvas::SoftwareCanvas(Image& image) : image_(image) {
-    width_ = -1;
+    seenWidth_ = -1;
     SyncSize();
 }
 
 void SoftwareCanvas::SyncSize() {
-    if (image_.width == width_ && image_.height == height_) return;
-    width_ = image_.width;
-    height_ = image_.height;
+    if (image_.width == seenWidth_ && image_.height == seenHeight_) return;
+    seenWidth_ = image_.width;
+    seenHeight_ = image_.height;
+    // An image without pixels has nothing to draw on, however large it claims to be.
+    const bool empty = image_.pixels.empty();
+    width_ = empty ? 0 : image_.width;
+    height_ = empty ? 0 : image_.height;
     clipLeft_.assign(static_cast<std::size_t>(height_), 0);
     clipRight_.assign(static_cast<std::size_t>(height_), 0);
     ClearClip();
@@ -99,14 +103,14 @@ void SoftwareCanvas::FinishClip() {
 }
 
 void SoftwareCanvas::ClearClip() {
-    if (width_ != image_.width || height_ != image_.height) {
+    if (seenWidth_ != image_.width || seenHeight_ != image_.height) {
         SyncSize();
         return;
     }
     std::fill(clipLeft_.begin(), clipLeft_.end(), 0);
     std::fill(clipRight_.begin(), clipRight_.end(), width_);
     clipTop_ = 0;
-    clipBottom_ = width_ > 0 ? height_ : 0;
+    clipBottom_ = height_;
     FinishClip();
 }
 

@@ -87,7 +87,9 @@ private:
     bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
 
     Image& image_;
-    int width_ = 0;
+    int seenWidth_ = 0;  // the image's size when last seen
+    int seenHeight_ = 0;
+    int width_ = 0;      // the size drawn on: 0 x 0 for an image without pixels
     int height_ = 0;
     // The clip: rows [clipTop_, clipBottom_) and within them, row y allows
     // [clipLeft_[y], clipRight_[y]); both already inside the image.

@@ -1,0 +1,331 @@
+// The software canvas against pixels real GDI drew (golden fixtures from the
+// GDI oracle, each stored with the operations that produced it), plus
+// invariants that hold over whole images.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/canvas_script.h"
+#include "render/region.h"
+#include "render/software_canvas.h"
+
+namespace sorika {
+namespace {
+
+const std::string kGoldenDir = std::string(SORIKA_TEST_DATA) + "/golden/canvas/";
+constexpr Pixel kBackground = 0xFFFFFF;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first line where two outputs differ, for a readable failure.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+    std::istringstream a(got), b(want);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ha = static_cast<bool>(std::getline(a, la));
+        const bool hb = static_cast<bool>(std::getline(b, lb));
+        if (!ha && !hb) return "same lines";
+        if (la != lb || ha != hb) {
+            return "line " + std::to_string(line) + ": got '" + (ha ? la : "<end>") + "', GDI '" +
+                   (hb ? lb : "<end>") + "'";
+        }
+    }
+}
+
+class GoldenFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenFixture, MatchesTheOracle) {
+    const std::string name = GetParam();
+    const std::string ops = ReadFile(kGoldenDir + name + ".ops");
+    const std::string want = ReadFile(kGoldenDir + name + ".out");
+    ASSERT_FALSE(ops.empty()) << name;
+    ASSERT_FALSE(want.empty()) << name;
+    const CanvasScriptResult result = RunCanvasScript(ops);
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_TRUE(result.output == want) << name << ": " << FirstDifference(result.output, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, GoldenFixture,
+                         testing::Values("rects", "ellipses", "circles", "regions", "lines",
+                                         "polys", "chords", "images", "clips", "colours",
+                                         "syntax"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
+
+TEST(CanvasOpsTool, WritesWhatTheInterpreterWrites) {
+    const std::string out = testing::TempDir() + "canvas_ops_chords.out";
+    const std::string command = std::string(SORIKA_TOOLS_DIR) + "/canvas-ops < " + kGoldenDir +
+                                "chords.ops > " + out;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(ReadFile(out) == ReadFile(kGoldenDir + "chords.out"));
+    std::remove(out.c_str());
+}
+
+// The masks of an output, one string per row, a vector per 'mask'.
+std::vector<std::vector<std::string>> Masks(const std::string& output) {
+    std::vector<std::vector<std::string>> masks(1);
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line == "-") {
+            masks.emplace_back();
+        } else {
+            masks.back().push_back(line);
+        }
+    }
+    masks.pop_back();
+    return masks;
+}
+
+std::vector<std::string> RegionMask(const Region& region, int width, int height) {
+    std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(width, '.'));
+    for (const Span& s : region.spans) {
+        if (s.y < 0 || s.y >= height) continue;
+        for (int x = std::max(s.left, 0); x < std::min(s.right, width); ++x) rows[s.y][x] = '1';
+    }
+    return rows;
+}
+
+// The window shape comes from EllipticRegion's spans: they must be GDI's
+// region for the boxes the clock uses (frameless windows at their sizes).
+TEST(EllipticRegion, EqualsGdisRegionForWindowBoxes) {
+    const auto masks = Masks(ReadFile(kGoldenDir + "regions.out"));
+    ASSERT_EQ(masks.size(), 6u);
+    struct Case {
+        int width, height, l, t, r, b;
+    };
+    const Case cases[] = {{48, 48, 0, 0, 48, 48}, {48, 48, 4, 4, 43, 43}, {47, 47, 0, 0, 47, 47},
+                          {40, 24, 0, 0, 40, 24}, {33, 48, 0, 0, 33, 48}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(RegionMask(EllipticRegion(c.l, c.t, c.r, c.b), c.width, c.height), masks[i + 1])
+            << "box " << c.l << "," << c.t << "," << c.r << "," << c.b;
+    }
+}
+
+TEST(EllipticRegion, SpansAreOrderedRowsOfTheShrunkBox) {
+    const Region region = EllipticRegion(10, 20, 111, 81);
+    ASSERT_FALSE(region.empty());
+    EXPECT_EQ(region.spans.front().y, 20);
+    EXPECT_EQ(region.spans.back().y, 79);  // the bottom row of the box shrunk by one
+    for (std::size_t i = 1; i < region.spans.size(); ++i) {
+        EXPECT_EQ(region.spans[i].y, region.spans[i - 1].y + 1);
+    }
+    for (const Span& s : region.spans) {
+        EXPECT_GE(s.left, 10);
+        EXPECT_LE(s.right, 110);
+        EXPECT_EQ(s.left - 10, 110 - s.right) << "row " << s.y;  // symmetric
+    }
+    EXPECT_FALSE(EllipticRegion(5, 5, 5, 40).empty());  // a column left of 5
+    EXPECT_TRUE(EllipticRegion(5, 5, 6, 40).empty());
+}
+
+using Draw = std::function<void(Canvas&)>;
+
+struct Shape {
+    const char* name;
+    Draw draw;
+};
+
+const Point kStar[] = {{20, 2}, {31, 36}, {3, 14}, {38, 14}, {9, 36}};
+
+const Shape kShapes[] = {
+    {"rect", [](Canvas& c) { c.FillRectangle(-5, 3, 35, 37, 0x0000FF); }},
+    {"circle", [](Canvas& c) { c.FillCircle(20, 20, 17, 0x00FF00); }},
+    {"ellipse", [](Canvas& c) { c.FillEllipse(1, 6, 40, 31, 0xFF0000); }},
+    {"chord", [](Canvas& c) { c.FillChord(20, 20, 18, 2, 20, 30, 4, 0x00FFFF); }},
+    {"polygon", [](Canvas& c) { c.FillPolygon(kStar, 5, 0xFF00FF); }},
+    {"line", [](Canvas& c) { c.DrawLine(-10, 40, 45, -3, 0x000000); }},
+    {"stretch", [](Canvas& c) {
+         Image src(5, 3);
+         for (std::size_t i = 0; i < src.pixels.size(); ++i) src.pixels[i] = Pixel(i * 0x101011);
+         c.StretchImage(41, 37, src, 5, 3);
+     }},
+};
+
+struct Clip {
+    const char* name;
+    bool elliptic;
+    int l, t, r, b;
+};
+
+const Clip kClips[] = {{"rect", false, 7, 30, 33, 9},
+                       {"ellipse", true, 4, 2, 37, 39},
+                       {"small ellipse", true, 15, 15, 22, 20},
+                       {"off canvas", true, -30, -30, 10, 12}};
+
+TEST(SoftwareCanvas, ClippedEqualsUnclippedInsideTheClip) {
+    constexpr int kSize = 41;
+    for (const Shape& shape : kShapes) {
+        for (const Clip& clip : kClips) {
+            Image plain(kSize, kSize, kBackground), clipped(kSize, kSize, kBackground);
+            SoftwareCanvas a(plain), b(clipped);
+            shape.draw(a);
+            if (clip.elliptic) {
+                b.SetClipEllipse(clip.l, clip.t, clip.r, clip.b);
+            } else {
+                b.SetClipRectangle(clip.l, clip.t, clip.r, clip.b);
+            }
+            shape.draw(b);
+            const Region allowed = clip.elliptic ? EllipticRegion(clip.l, clip.t, clip.r, clip.b)
+                                                 : RectRegion(clip.l, clip.t, clip.r, clip.b);
+            const auto inside = RegionMask(allowed, kSize, kSize);
+            int differing = 0;
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x) {
+                    const Pixel want = inside[y][x] == '1' ? plain.at(x, y) : kBackground;
+                    differing += clipped.at(x, y) != want;
+                }
+            }
+            EXPECT_EQ(differing, 0) << shape.name << " through " << clip.name;
+        }
+    }
+}
+
+TEST(SoftwareCanvas, CircleNeverLeavesItsBox) {
+    for (int r = 0; r <= 70; ++r) {
+        const int size = 2 * r + 5, c = r + 2;
+        Image image(size, size, kBackground);
+        SoftwareCanvas canvas(image);
+        canvas.FillCircle(c, c, r, 0);
+        int painted = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (image.at(x, y) == kBackground) continue;
+                ++painted;
+                EXPECT_TRUE(x >= c - r && x <= c + r && y >= c - r && y <= c + r)
+                    << "r " << r << " paints " << x << "," << y;
+            }
+        }
+        if (r > 0) {
+            // It touches all four sides of its box.
+            EXPECT_NE(image.at(c - r, c), kBackground) << r;
+            EXPECT_NE(image.at(c + r, c), kBackground) << r;
+            EXPECT_NE(image.at(c, c - r), kBackground) << r;
+            EXPECT_NE(image.at(c, c + r), kBackground) << r;
+        } else {
+            EXPECT_EQ(painted, 0);
+        }
+    }
+}
+
+// The yin-yang pattern draws the two halves of a disc as chords between the
+// ends of its horizontal diameter: together they must be the ellipse of the
+// same box, pixel for pixel, with no pixel painted twice.
+TEST(SoftwareCanvas, YinYangChordsCoverTheEllipseExactly) {
+    for (int r = 4; r <= 150; r += (r < 40 ? 1 : 7)) {
+        const int size = 2 * r + 4, c = r + 2;
+        Image lower(size, size, kBackground), upper(size, size, kBackground),
+            disc(size, size, kBackground);
+        SoftwareCanvas(lower).FillChord(c, c, r, c - r, c, c + r, c, 0);
+        SoftwareCanvas(upper).FillChord(c, c, r, c + r, c, c - r, c, 0);
+        SoftwareCanvas(disc).FillEllipse(c - r, c - r, c + r, c + r, 0);
+        int overlap = 0, wrong = 0;
+        for (std::size_t i = 0; i < disc.pixels.size(); ++i) {
+            const bool a = lower.pixels[i] != kBackground, b = upper.pixels[i] != kBackground;
+            overlap += a && b;
+            wrong += (a || b) != (disc.pixels[i] != kBackground);
+        }
+        EXPECT_EQ(overlap, 0) << "r " << r;
+        EXPECT_EQ(wrong, 0) << "r " << r;
+    }
+}
+
+// Shapes anywhere in the int range: no overflow (the sanitizer build checks),
+// no endless loop, and the visible pixels are the right ones.
+TEST(SoftwareCanvas, FarCoordinatesStayExact) {
+    Image image(16, 16, kBackground);
+    SoftwareCanvas canvas(image);
+    canvas.DrawLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(image.at(i, i), 0u) << i;
+    EXPECT_EQ(image.at(1, 0), kBackground);
+
+    canvas.FillRectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0x123456);
+    for (const Pixel p : image.pixels) ASSERT_EQ(p, ToPixel(0x123456));
+    canvas.FillRectangle(INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0);  // inverted: (min, max]
+    for (const Pixel p : image.pixels) ASSERT_EQ(p, 0u);
+
+    const Point far[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+    canvas.FillPolygon(far, 4, 0xFFFFFF);
+    for (const Pixel p : image.pixels) ASSERT_EQ(p, kBackground);
+
+    // Huge curved shapes draw nothing rather than walk billions of steps.
+    canvas.FillCircle(INT_MAX, INT_MAX, INT_MAX, 0);
+    canvas.FillEllipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0);
+    canvas.FillChord(INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0);
+    canvas.SetClipEllipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    canvas.ClearClip();
+    // Far radials keep their direction: the lower half of a disc.
+    canvas.FillChord(8, 8, 4, INT_MIN, 8, INT_MAX, 8, 0);
+    EXPECT_EQ(image.at(8, 11), 0u);
+    EXPECT_EQ(image.at(8, 5), kBackground);
+    Image src(2, 2, 0x00FF00);
+    canvas.StretchImage(INT_MAX, INT_MAX, src, 2, 2);
+    EXPECT_EQ(image.at(15, 15), 0x00FF00u);
+    canvas.CopyImage(INT_MIN, INT_MIN, src);
+}
+
+TEST(SoftwareCanvas, FollowsItsImageWhenResized) {
+    Image image(8, 8, kBackground);
+    SoftwareCanvas canvas(image);
+    canvas.SetClipRectangle(0, 0, 2, 2);
+    image = Image(20, 10, kBackground);
+    canvas.FillRectangle(0, 0, 20, 10, 0);  // the clip was reset with the size
+    for (const Pixel p : image.pixels) ASSERT_EQ(p, 0u);
+}
+
+TEST(CanvasScript, StopsAtAnUnknownOperation) {
+    const CanvasScriptResult r = RunCanvasScript("size 2 1 0\nmask\norigin 1 1\nmask\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, "..\n-\n");
+    EXPECT_NE(r.error.find("origin"), std::string::npos);
+}
+
+TEST(CanvasScript, TimesBenchBlocks) {
+    const CanvasScriptResult r =
+        RunCanvasScript("size 8 8 0\nbench 3\nrect 0 0 8 8 255\nend\nmask\nbench 0\nend\n");
+    EXPECT_EQ(r.status, 0);
+    unsigned passes = 0;
+    double median = -1, minimum = -1;
+    ASSERT_EQ(std::sscanf(r.output.c_str(), "bench %u %lf %lf\n", &passes, &median, &minimum), 3);
+    EXPECT_EQ(passes, 3u);
+    EXPECT_LE(minimum, median);
+    EXPECT_NE(r.output.find("########\n-\nbench 0 0.000 0.000\n"), std::string::npos);
+}
+
+TEST(CanvasScript, BadInputIsRefusedSafely) {
+    // Sizes too large to allocate, truncated image rows, a polygon claiming
+    // more points than it has, a negative canvas.
+    const char* inputs[] = {
+        "size 2000000000 2000000000 0\nrect 0 0 5 5 1\nmask\n",
+        "size 4 4 0\nimage 3 1000\n1 2 3\n4\nstretch 4 4\ncopy 4 4\nhex\n",
+        "size 4 4 0\npoly 1 1000000000 1 1 3 3\nmask\n",
+        "size -4 -4 0\nrect 0 0 1 1 1\nmask\nhex\ndump\n",
+        "size 4 4 0\ntestimage 0 -5\nstretch 4 4\ncopy 4 4\nmask\n",
+    };
+    for (const char* input : inputs) {
+        const CanvasScriptResult r = RunCanvasScript(input);
+        EXPECT_EQ(r.status, 0) << input;
+    }
+    // As the oracle does: an image takes its next H lines whatever they
+    // hold, and before any image the source is a fresh DC's black pixel.
+    EXPECT_EQ(RunCanvasScript("size 3 3 0xFFFFFF\nimage 3 3\n1 2 3\n4\nstretch 3 3\nmask\n").output,
+              "...\n...\n...\n-\n");
+    EXPECT_EQ(RunCanvasScript("size 3 3 0xFFFFFF\ncopy 3 3\nmask\n").output, "0..\n...\n...\n-\n");
+}
+
+}  // namespace
+}  // namespace sorika

@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Writes the canvas golden fixtures: NAME.ops (operations in the GDI oracle's
+language) and NAME.out (what the oracle under Wine wrote for them).
+
+    python3 tests/golden/canvas/make-fixtures.py [--oracle PATH]
+
+Each .ops is a table of representative cases.  Boxes whose ellipse walk
+stops short of the top and bottom rows are left out: the oracle paints
+stray pixels there that change from run to run.  The script runs the oracle
+three times and refuses to write an output that differs between runs.
+"""
+import argparse
+import math
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SHARED = os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "shared"))
+BG = "0xFFFFFF"
+
+
+def truncated(w, h):
+    """Whether Ellipse's walk of a w x h box leaves rows empty (w <= 2 boxes
+    are painted whole)."""
+    w, h = abs(w), abs(h)
+    if w <= 2 or h == 0:
+        return False
+    rows = {y for _, y in gdiref.ellipse_outline(0, 0, w, h)}
+    return len(rows) != h
+
+
+def region_truncated(l, t, r, b):
+    l, t, r, b = min(l, r), min(t, b), max(l, r), max(t, b)
+    l, t, r, b = min(l, r - 1), min(t, b - 1), max(l, r - 1), max(t, b - 1)
+    w, h = r - l, b - t
+    if w < 2 or h < 2:
+        return False
+    return len({y for _, y in gdiref.walk_outline(0, 0, w, h)}) != h
+
+
+def rects():
+    ops = ["# FillRect: every small size odd and even, inverted (lands one further on),",
+           "# empty, negative, far off, and through a rectangular clip", "size 24 20 " + BG]
+    c = 0
+    for w in range(0, 6):
+        for h in (0, 1, 2, 3):
+            l, t = 1 + w * (w + 1) // 2, 1 + h * 5
+            ops.append("rect %d %d %d %d %d" % (l, t, l + w, t + h, c % 36))
+            c += 1
+    ops += ["mask", "size 16 16 " + BG,
+            "rect 6 2 2 5 1", "rect 2 6 6 6 2", "rect 9 9 9 12 3", "rect 12 12 10 10 4",
+            "rect -3 -3 2 1 5", "rect 14 14 3000 3000 6", "rect -2147483648 15 2147483647 16 7",
+            "rect 13 -3000 15 -2999 8", "rect 15 3 13 8 9", "mask",
+            "size 16 16 " + BG, "cliprect 12 3 4 13", "rect 0 0 16 16 1", "rect 2 2 7 7 2",
+            "cliprect 5 5 5 9", "rect 0 0 16 16 3", "mask"]
+    return ops
+
+
+def pack(boxes, width, height):
+    """Places (w, h, op) boxes in rows on canvases of width x height with a
+    one-pixel gap; returns the lines, a mask after each canvas."""
+    ops, x, y, rowh, started = [], 1, 1, 0, False
+    for w, h, op in boxes:
+        if x + w >= width:
+            x, y, rowh = 1, y + rowh + 1, 0
+        if not started or y + h >= height:
+            if started:
+                ops.append("mask")
+            ops.append("size %d %d %s" % (width, height, BG))
+            x, y, rowh, started = 1, 1, 0, True
+        ops.append(op(x, y))
+        x += w + 1
+        rowh = max(rowh, h)
+    ops.append("mask")
+    return ops
+
+
+def ellipses():
+    ops = ["# Ellipse: every small box (narrow tall boxes whose walk stops short are",
+           "# left out), then inverted and off-canvas boxes"]
+    boxes = sorted(((w, h) for w in range(0, 11) for h in range(0, 11) if not truncated(w, h)),
+                   key=lambda b: (b[1], b[0]))
+    ops += pack([(w, h, lambda x, y, w=w, h=h: "ellipse %d %d %d %d %d" % (x, y, x + w, y + h, (w * 11 + h) % 35 + 1))
+                 for w, h in boxes], 48, 40)
+    ops += ["size 24 24 " + BG, "ellipse 20 2 2 10 1", "ellipse 3 21 14 12 2",
+            "ellipse -6 -5 7 6 3", "ellipse 18 18 35 31 4", "ellipse -300 8 27 17 5",
+            "ellipse 4 -1000 19 1023 6", "mask"]
+    return ops
+
+
+def circles():
+    ops = ["# FillCircle(x, y, r) is Ellipse on the (2r + 1)-pixel box: r = 0 paints",
+           "# nothing, r = 1 a plus; also partly off the canvas and a negative radius",
+           "size 48 24 " + BG]
+    x = 1
+    for r in range(0, 8):
+        ops.append("circle %d %d %d %d" % (x + r, 8, r, r + 1))
+        x += 2 * r + 2
+    ops += ["circle 2 20 4 9", "circle 46 22 6 10", "circle 24 19 -3 11", "circle 30 30 12 12",
+            "mask", "# a large circle, the clock's dial size", "size 64 64 " + BG,
+            "circle 32 32 30 1", "circle 32 32 23 2", "circle 32 32 2 3", "mask"]
+    return ops
+
+
+def regions():
+    ops = ["# Elliptic regions: the ellipse of the box shrunk by one; the degenerate",
+           "# shapes; the window boxes the clock uses", "size 24 12 " + BG]
+    for box, c in [((1, 1, 1, 1), 1), ((3, 1, 3, 6), 2), ((5, 1, 6, 6), 3), ((7, 1, 9, 6), 4),
+                   ((10, 1, 12, 3), 5), ((13, 1, 16, 4), 6), ((17, 1, 25, 4), 7),
+                   ((9, 11, 1, 7), 8), ((14, 6, 23, 12), 9)]:
+        assert not region_truncated(*box)
+        ops.append("region %d %d %d %d %d" % (box + (c,)))
+    ops.append("mask")
+    for w, h, box in [(48, 48, (0, 0, 48, 48)), (48, 48, (4, 4, 43, 43)), (47, 47, (0, 0, 47, 47)),
+                      (40, 24, (0, 0, 40, 24)), (33, 48, (0, 0, 33, 48))]:
+        ops += ["size %d %d %s" % (w, h, BG), "region %d %d %d %d 1" % box, "mask"]
+    return ops
+
+
+def lines():
+    ops = ["# LineTo: every octant both ways (halves round to the smaller coordinate,",
+           "# the end pixel is left out), zero length, far ends", "size 33 33 " + BG]
+    c = 1
+    for dx, dy in [(12, 1), (12, 5), (12, 6), (12, 12), (6, 12), (5, 12), (1, 12), (0, 12),
+                   (-1, 12), (-6, 12), (-12, 12), (-12, 6), (-12, 5), (-12, 1), (-12, 0),
+                   (-12, -1), (-12, -6), (-12, -12), (-6, -12), (-1, -12), (0, -12), (1, -12),
+                   (6, -12), (12, -12), (12, -6), (12, -1), (12, 0), (7, 3)]:
+        ops.append("line 16 16 %d %d %d" % (16 + dx, 16 + dy, c % 35 + 1))
+        c += 1
+    ops += ["mask", "size 24 24 " + BG, "line 0 0 6 1 1", "line 6 3 0 2 2", "line 3 3 3 3 3",
+            "line -3000 -2990 3000 3010 4", "line 3000 20 -3000 0 5",
+            "line -2147483648 -2147483648 2147483647 2147483647 6",
+            "line 2147483647 -2147483648 -2147483648 2147483600 7",
+            "line 23 -1000000 0 1000000 8", "mask"]
+    return ops
+
+
+def polys():
+    ops = ["# Polygon, winding fill with outline: stars, degenerate outlines, far points",
+           "size 21 19 " + BG, "poly 1 5 10 1 15 17 1 7 19 7 5 17", "mask", "size 24 24 " + BG]
+    cx, cy, r = 12, 12, 11
+    pts = [(int(cx + r * math.sin(2 * math.pi * 3 * i / 7)), int(cy - r * math.cos(2 * math.pi * 3 * i / 7)))
+           for i in range(7)]
+    ops.append("poly 2 7 " + " ".join("%d %d" % p for p in pts))
+    ops += ["mask", "size 12 10 " + BG, "poly 1 1 3 3", "poly 2 3 5 5 5 5 5 5", "poly 3 2 1 1 8 4",
+            "poly 4 3 1 6 5 8 9 9", "poly 5 3 1 5 9 5 4 5", "poly 6 0", "mask",
+            "size 12 10 " + BG, "poly 1 3 1 1 9 2 4 8", "poly 2 4 10 1 11 1 11 8 10 8", "mask",
+            "# hand-like quadrilaterals as the clock draws them",
+            "size 32 32 " + BG, "poly 1 4 16 16 27 5 18 17 16 16", "poly 2 4 16 16 5 25 15 15 16 16",
+            "poly 3 4 15 14 17 14 17 30 15 30", "poly 4 3 16 16 16 2 17 16", "mask",
+            "# far points (spans below 2^30)", "size 16 16 " + BG,
+            "poly 1 3 -500000000 -3 8 500000000 500000000 -3", "poly 2 3 15 0 20000 8 15 15",
+            "poly 3 4 -3000 12 3000 12 3000 14 -3000 14", "mask"]
+    return ops
+
+
+def chords():
+    ops = ["# Chord on the 2r box around (x, y), counter-clockwise: yin-yang halves,",
+           "# radials on the axes and diagonals, through the centre, equal, far"]
+    for r in (1, 2, 3, 4, 5, 8):
+        s = 2 * r + 2
+        ops += ["size %d %d %s" % (2 * s, s, BG),
+                "chord %d %d %d %d %d %d %d 1" % (s // 2, s // 2, r, s // 2 - r, s // 2, s // 2 + r, s // 2),
+                "chord %d %d %d %d %d %d %d 2" % (s // 2, s // 2, r, s // 2 + r, s // 2, s // 2 - r, s // 2),
+                "chord %d %d %d %d %d %d %d 3" % (s + s // 2, s // 2, r, s + s // 2 - r, s // 2, s + s // 2 + r, s // 2),
+                "mask"]
+    ops.append("size 48 48 " + BG)
+    cases = [(12, 12, 10, 22, 2, 2, 22), (36, 12, 10, 36, 12, 46, 12), (12, 36, 10, 12, 46, 12, 26),
+             (36, 36, 10, 30, 30, 30, 30), (36, 36, 4, 40, 20, 100000, 36)]
+    for i, (x, y, r, x1, y1, x2, y2) in enumerate(cases):
+        ops.append("chord %d %d %d %d %d %d %d %d" % (x, y, r, x1, y1, x2, y2, i + 1))
+    ops += ["mask", "size 32 32 " + BG, "chord 16 16 14 16 2 30 16 1", "chord 16 16 14 3 29 16 30 2",
+            "chord 16 16 14 2 16 3 3 3", "chord 16 16 14 29 3 29 29 4", "mask"]
+    return ops
+
+
+def images():
+    ops = ["# StretchBlt in the default mode (AND of dropped pixels, the 1-pixel quirk,",
+           "# mirroring) and BitBlt", "size 12 6 " + BG,
+           "image 5 3", "0x0000FF 0x00FF00 0xFF0000 0xFFFFFF 0x808080",
+           "0xF0F0F0 0x0F0F0F 0x123456 0x654321 0xFF00FF", "0x000000 0xFFFFFF 0x00FFFF 0xFFFF00 0x0000F0",
+           "stretch 12 6", "hex", "size 6 5 " + BG, "stretch 2 2", "hex", "size 4 4 " + BG,
+           "stretch 1 1", "hex", "size 4 4 " + BG, "stretch 3 1", "hex",
+           "size 4 4 " + BG, "stretch -3 -2", "hex", "size 9 7 " + BG, "testimage 7 3", "stretch 9 7", "hex",
+           "size 10 8 " + BG, "testimage 24 11", "stretch 5 4", "hex",
+           "size 10 8 " + BG, "testimage 24 11", "clipellipse 0 0 11 9", "stretch 10 8", "hex",
+           "size 8 6 " + BG, "testimage 5 4", "copy 8 6", "hex", "size 8 6 " + BG, "testimage 12 9",
+           "cliprect 2 1 7 5", "copy 6 4", "noclip", "copy -3 2", "hex"]
+    return ops
+
+
+def clips():
+    ops = ["# Every shape through an elliptic clip, then a rectangular one",
+           "size 32 32 " + BG, "clipellipse 2 3 30 27", "rect 0 0 32 32 1", "circle 8 8 7 2",
+           "ellipse 14 1 31 20 3", "chord 16 16 12 4 16 28 16 4", "poly 5 3 16 0 31 31 0 31",
+           "line 0 31 31 0 6", "region 6 6 26 26 7", "mask", "size 32 32 " + BG,
+           "cliprect 25 26 5 4", "rect 0 0 32 32 1", "circle 8 8 7 2", "ellipse 14 1 31 20 3",
+           "chord 16 16 12 4 16 28 16 4", "poly 5 3 16 0 31 31 0 31", "line 0 31 31 0 6",
+           "clipellipse 10 10 12 12", "rect 0 0 32 32 8", "mask",
+           "size 16 16 " + BG, "clipellipse 3 3 3 3", "rect 0 0 16 16 1", "noclip", "circle 8 8 2 2",
+           "cliprect 20 20 30 30", "rect 0 0 16 16 3", "mask"]
+    return ops
+
+
+def colours():
+    ops = ["# Brush and pen colours with high bits: palette indices, DIB indices,",
+           "# stray bits; numbers in hex, octal, negative and saturating", "size 8 4 " + BG]
+    cs = ["0x01000000", "0x01000007", "0x01000013", "0x01000014", "0x02123456", "0x03123456",
+          "0x10FF0001", "0x10FE0001", "-1", "4294967295", "0x80123456", "017", "-2147483647",
+          "0x1000000D", "0x01010009", "99999999999"]
+    for i, c in enumerate(cs):
+        x, y = i % 8, i // 8
+        ops.append("rect %d %d %d %d %s" % (x, y, x + 1, y + 1, c))
+        ops.append("line %d %d %d %d %s" % (x, y + 2, x + 1, y + 2, c))
+    ops.append("hex")
+    return ops
+
+
+def syntax():
+    return ["# The language itself: comments, blank lines, CR LF, missing numbers,",
+            "# a long first word, and what is written before any 'size'",
+            "mask", "hex", "dump",
+            "size 6 4 0x102030 # a comment", "", "   rect 1 1 3 3 5\r", "rect 3 0 # 0 0 0",
+            "rect", "circle 0x2 0X2 01 7", "line 0 3 6 3 +4", "mask", "hex", "dump",
+            "size 0 3 0", "mask", "hex", "size 3 0 0", "mask"]
+
+
+FIXTURES = {"rects": rects, "ellipses": ellipses, "circles": circles, "regions": regions,
+            "lines": lines, "polys": polys, "chords": chords, "images": images, "clips": clips,
+            "colours": colours, "syntax": syntax}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--oracle", default=os.path.join(SHARED, "tools", "gdi-oracle", "gdi-oracle"))
+    ap.add_argument("--gdiref", default=os.path.join(SHARED, "tools", "gdi-rules"))
+    args = ap.parse_args()
+    sys.path.insert(0, args.gdiref)
+    global gdiref
+    import gdiref  # noqa: E402
+    for name, make in FIXTURES.items():
+        text = "\n".join(make()) + "\n"
+        with open(os.path.join(HERE, name + ".ops"), "w", newline="") as f:
+            f.write(text)
+        runs = [subprocess.run([args.oracle], input=text.encode(), capture_output=True, check=True).stdout
+                for _ in range(3)]
+        if runs[0] != runs[1] or runs[0] != runs[2]:
+            sys.exit("%s: the oracle's output changes from run to run" % name)
+        with open(os.path.join(HERE, name + ".out"), "wb") as f:
+            f.write(runs[0])
+        print("%-10s %6d bytes" % (name, len(runs[0])))
+
+
+if __name__ == "__main__":
+    main()
