@@ -121,6 +121,8 @@ public:
     bool registerSucceeds = true;
     bool createSucceeds = true;
     int fx = 4, fy = 4;
+    // As a window system does, the outer size is at most this.
+    int maxWidth = 1928, maxHeight = 1088;
     int commonControlsInits = 0;
     std::optional<WindowCreation> created;
     std::unique_ptr<FakeWindow> window;
@@ -135,7 +137,10 @@ public:
     ClockWindow* CreateClockWindow(const WindowCreation& c, WindowHandler& handler) override {
         created = c;
         if (!createSucceeds) return nullptr;
-        window = std::make_unique<FakeWindow>(handler, c, fx, fy);
+        WindowCreation limited = c;
+        limited.outer.right = limited.outer.left + std::clamp(c.outer.Width(), 0, maxWidth);
+        limited.outer.bottom = limited.outer.top + std::clamp(c.outer.Height(), 0, maxHeight);
+        window = std::make_unique<FakeWindow>(handler, limited, fx, fy);
         window->Send(msg::Create{});
         const Rect client = window->GetClientRect();
         window->Send(msg::Size{static_cast<std::uint16_t>(client.right),

@@ -54,7 +54,8 @@ void SaveClockSettings(Clock& clock, const ClockWindow& window) {
 
 void KeepOnScreen(ClockSettings& settings, const SystemMetrics& metrics) {
     if (metrics.OnSomeScreen(OuterRect(settings))) return;
-    settings.NowX = ClampToInt32(std::int64_t{metrics.ScreenWidth()} - settings.width);
+    // A negative stored width makes no window wider than nothing.
+    settings.NowX = ClampToInt32(std::int64_t{metrics.ScreenWidth()} - std::max(settings.width, 0));
     settings.NowY = 0;
 }
 

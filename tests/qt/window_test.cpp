@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QRegion>
+#include <QScreen>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,22 @@ TEST(QtSystemMetrics, PlacesOffEveryScreen) {
     EXPECT_TRUE(metrics.OnSomeScreen({-40, -40, 8, 8}));
     EXPECT_FALSE(metrics.OnSomeScreen({w + 10, 0, w + 58, 48}));
     EXPECT_FALSE(metrics.OnSomeScreen({-100, -100, -52, -52}));
+}
+
+}  // namespace
+}  // namespace sorika::qt
+
+namespace sorika::qt {
+namespace {
+
+TEST(QtClockWindow, StoredSizesBeyondAllScreensAreLimited) {
+    QtClock c(0, 0, 0x7FFFFFF0, 0x7FFFFFF0);
+    const QSize all = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    EXPECT_EQ(c.window->size(), QSize(all.width() + 8, all.height() + 8));
+    EXPECT_EQ(c.clock->face.image.width, all.width());
+    QtClock negative(0, 0, -5, -5);
+    EXPECT_EQ(negative.clock->face.image.width, 0);
+    EXPECT_TRUE(negative.window->isVisible());
 }
 
 }  // namespace

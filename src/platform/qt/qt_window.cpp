@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QUrl>
 #include <QFile>
@@ -30,6 +31,14 @@ namespace {
 constexpr int kMinClient = 8;
 // How far along an edge from a corner the corner's resize codes reach.
 constexpr int kCornerGrip = 12;
+
+// The largest outer size: all screens together and the frame around them,
+// as a window system limits the windows it makes.
+QSize MaxOuterSize(int fx, int fy) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize all = screen != nullptr ? screen->virtualGeometry().size() : QSize(4096, 4096);
+    return QSize(all.width() + 2 * fx, all.height() + 2 * fy);
+}
 
 QColor ToQColor(COLORREF c) {
     return QColor(int(c & 0xFFu), int((c >> 8) & 0xFFu), int((c >> 16) & 0xFFu));
@@ -103,8 +112,13 @@ QtClockWindow::QtClockWindow(WindowHandler& handler, const SystemMetrics& metric
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setAcceptDrops(creation.acceptFiles);
-    setGeometry(creation.outer.left, creation.outer.top, std::max(0, creation.outer.Width()),
-                std::max(0, creation.outer.Height()));
+    // Stored sizes are taken as far as the window system allows them.
+    const QSize most = MaxOuterSize(fx_, fy_);
+    const std::int64_t w = std::int64_t{creation.outer.right} - creation.outer.left;
+    const std::int64_t h = std::int64_t{creation.outer.bottom} - creation.outer.top;
+    setGeometry(creation.outer.left, creation.outer.top,
+                static_cast<int>(std::clamp<std::int64_t>(w, 0, most.width())),
+                static_cast<int>(std::clamp<std::int64_t>(h, 0, most.height())));
     SyncSurface();
 }
 
@@ -337,6 +351,8 @@ void QtClockWindow::mouseMoveEvent(QMouseEvent* event) {
             g.setTop(std::min(g.top() + d.y(), g.bottom() + 1 - minH));
         if (e == HitCode::Bottom || e == HitCode::BottomLeft || e == HitCode::BottomRight)
             g.setBottom(std::max(g.bottom() + d.y(), g.top() + minH - 1));
+        const QSize most = MaxOuterSize(fx_, fy_);
+        if (g.width() > most.width() || g.height() > most.height()) return;
         if (g != geometry()) setGeometry(g);
         return;
     }
