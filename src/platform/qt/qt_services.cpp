@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -57,10 +58,12 @@ void QtPopupMenus::TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> 
 // --- tooltip -------------------------------------------------------------------
 
 bool QtDateTips::CreateTip(ClockWindow& tool, std::string_view text) {
+    if (tool_) tool_->removeEventFilter(this);
     tool_ = WidgetOf(tool);
     if (!tool_) return false;
     // Shown whether or not the clock is the active window.
     tool_->setAttribute(Qt::WA_AlwaysShowToolTips);
+    tool_->installEventFilter(this);
     UpdateTipText(text);
     return true;
 }
@@ -72,7 +75,24 @@ void QtDateTips::UpdateTipText(std::string_view text) {
     // A screen reader reads the time from the window's name.
     tool_->setAccessibleName(text_);
     // A tip on the screen shows the new text at once.
-    if (QToolTip::isVisible() && tool_->underMouse()) QToolTip::showText(QCursor::pos(), text_, tool_);
+    if (QToolTip::isVisible() && tool_->underMouse()) ShowTip(QCursor::pos());
+}
+
+bool QtDateTips::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tool_ && event->type() == QEvent::ToolTip) {
+        ShowTip(static_cast<QHelpEvent*>(event)->globalPos());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QtDateTips::ShowTip(const QPoint& global) {
+    QToolTip::showText(global, text_, tool_);
+    // The tip's own window carries the text as its title too, where tools
+    // that look at windows (and tests) can read it.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel")) w->setWindowTitle(text_);
+    }
 }
 
 // --- beep ------------------------------------------------------------------------

@@ -5,9 +5,10 @@
 // - PopupMenus: a QMenu run at the point (its own event loop, in which the
 //   clock's timer and paints go on); the chosen item is queued to the clock
 //   window as its command message;
-// - DateTips: the clock window's own tooltip (shown also while the window
-//   is inactive, Qt::WA_AlwaysShowToolTips), kept current while it is on
-//   the screen; the window's accessible name carries the same text;
+// - DateTips: the clock window's tooltip (shown also while the window is
+//   inactive, Qt::WA_AlwaysShowToolTips), kept current while it is on the
+//   screen; the tip's window is titled with its text, and the clock
+//   window's accessible name carries the same text;
 // - Beeper: the desktop's "dialog-information" sound through libcanberra,
 //   the display's bell when that cannot play;
 // - DateTimeSettings: GNOME's date and time panel, else KDE's, started as
@@ -35,7 +36,7 @@ public:
     void TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> items, Point screen) override;
 };
 
-class QtDateTips final : public DateTips {
+class QtDateTips final : public QObject, public DateTips {
 public:
     bool CreateTip(ClockWindow& tool, std::string_view text) override;
     void UpdateTipText(std::string_view text) override;
@@ -43,7 +44,12 @@ public:
     QWidget* tool() const { return tool_; }
     const QString& text() const { return text_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowTip(const QPoint& global);
+
     QPointer<QWidget> tool_;
     QString text_;
 };

@@ -1,0 +1,39 @@
+# Two alarms of the minute the clock starts in, the first once, the second
+# daily: two notification boxes centred in the screen, on the current
+# virtual desktop; OK in each; on exit the one-time alarm is off, the daily
+# one on.
+source "$SORIKA_E2E_DIR/lib.sh"
+source "$SORIKA_E2E_DIR/ui_lib.sh"
+start_xvfb
+# A desktop as a window manager announces it: the boxes must open on it.  A
+# client stays connected (the spy), so the server does not reset and forget
+# the root's property before the clock connects; it ends with the server.
+xprop -root -spy _NET_CURRENT_DESKTOP >/dev/null 2>&1 &
+xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP 2
+xprop -root _NET_CURRENT_DESKTOP | grep -q '= 2$' || fail "could not announce a desktop"
+# Not at the end of a minute: the first check comes a second after start.
+[ "$((10#$(date +%S)))" -lt 50 ] || sleep $((62 - 10#$(date +%S)))
+hh=$(printf %02x $((10#$(date +%H))))
+mm=$(printf %02x $((10#$(date +%M))))
+write_settings NowX=600 NowY=300 width=48 height=48 \
+  "Alarm=hex:$hh,$mm,00,01,00,00,00,00,00,00,00,00,$hh,$mm,01,01,00,00,00,00,00,00,00,00"
+start_clock
+boxes=$(wait_windows SORIKA 2) || fail "two boxes did not open"
+for box in $boxes; do
+  read -r bx by bw bh <<<"$(geometry_of "$box")"
+  # Centred to the pixel (an odd size leaves half a pixel either way).
+  [ $((2 * bx + bw - SCREEN_W)) -ge -1 ] && [ $((2 * bx + bw - SCREEN_W)) -le 1 ] &&
+    [ $((2 * by + bh - SCREEN_H)) -ge -1 ] && [ $((2 * by + bh - SCREEN_H)) -le 1 ] ||
+    fail "the box at $bx $by $bw $bh is not centred"
+  xprop -id "$box" _NET_WM_DESKTOP | grep -q '= 2$' || fail "the box is not on the current desktop"
+done
+# OK (the button at the box's lower right) in both boxes, the top one first.
+for i in 1 2; do
+  xdotool mousemove $((bx + bw - 30)) $((by + bh - 20)) click 1
+  sleep 0.3
+done
+[ -z "$(other_windows SORIKA)" ] || fail "a box stayed after its OK"
+stop_clock TERM
+grep -q "^\"Alarm\"=hex:$hh,$mm,00,00,00,00,00,00,00,00,00,00,$hh,$mm,01,01," "$SETTINGS" ||
+  fail "saved alarms: $(grep -A1 '"Alarm"' "$SETTINGS")"
+echo PASS

@@ -1,0 +1,36 @@
+# A bitmap file dropped onto the clock (by the XDND protocol, as a file
+# manager drops it) is at once the dial picture; a file that is no bitmap
+# changes nothing on the screen but becomes BmpFile.
+source "$SORIKA_E2E_DIR/lib.sh"
+source "$SORIKA_E2E_DIR/ui_lib.sh"
+# Target #1 in grey tones, frame colour off.
+design_hex="c0,c0,c0,00,80,80,80,00,40,40,40,00,20,20,20,00,00,00,00,00,ff,ff,ff,00,80,80,80,00,02,00,00,02,00,00,00,00"
+write_settings NowX=600 NowY=300 width=108 height=108 "Design=hex:$design_hex"
+convert -size 8x8 xc:'#00C000' -type TrueColor BMP3:"$E2E_TMP/green.bmp"
+printf 'not a bitmap' >"$E2E_TMP/bad.bmp"
+start_xvfb
+start_clock
+
+# Eight points halfway out on the dial; the two hands cover two at most.
+green_points() {
+  import -window root -depth 8 "$E2E_TMP/shot.ppm"
+  local n=0 a dx dy
+  for a in "25 0" "18 18" "0 25" "-18 18" "-25 0" "-18 -18" "0 -25" "18 -18"; do
+    read -r dx dy <<<"$a"
+    [ "$(pixel_at "$E2E_TMP/shot.ppm" $((WX + 54 + dx)) $((WY + 54 + dy)))" = 00C000 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+expect_eq "$(green_points)" 0 "green before the drop"
+"$XDND_DROP" "$WIN" $((WX + 54)) $((WY + 54)) "$E2E_TMP/green.bmp" || fail "the clock refused the drop"
+sleep 0.5
+[ "$(green_points)" -ge 6 ] || fail "the dropped picture is not on the face"
+cp "$E2E_TMP/shot.ppm" "$E2E_TMP/after-drop.ppm"
+
+"$XDND_DROP" "$WIN" $((WX + 54)) $((WY + 54)) "$E2E_TMP/bad.bmp" || fail "the clock refused the second drop"
+sleep 0.5
+[ "$(green_points)" -ge 6 ] || fail "a bad file took the picture away"
+stop_clock TERM
+expect_eq "$(setting BmpFile)" "$(printf '%s' "$E2E_TMP/bad.bmp" | od -An -tx1 | tr -d ' \n')" \
+  "BmpFile (as hex bytes) after the bad drop"
+echo PASS

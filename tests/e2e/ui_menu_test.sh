@@ -1,0 +1,30 @@
+# The context menu of the real clock: a right click opens it with its top-left
+# corner at the pointer; choosing "常に手前に表示" switches the flag, and
+# "終了(&X)" closes the clock, which saves it like any other close.
+source "$SORIKA_E2E_DIR/lib.sh"
+source "$SORIKA_E2E_DIR/ui_lib.sh"
+write_settings NowX=600 NowY=300 width=48 height=48 TopMostFlag=0
+start_xvfb
+start_clock
+cx=$((WX + WW / 2))
+cy=$((WY + WH / 2))
+
+xdotool mousemove "$cx" "$cy" click 3
+menu=$(wait_windows SORIKA 1) || fail "no menu after the right click"
+read -r mx my mw mh <<<"$(geometry_of "$menu")"
+expect_eq "$mx $my" "$cx $cy" "the menu's top-left corner"
+[ "$mh" -gt 100 ] || fail "a menu of ten items is $mw x $mh"
+# Down twice: the second item, "常に手前に表示".
+xdotool key Down Down Return
+sleep 0.5
+[ -z "$(other_windows SORIKA)" ] || fail "the menu stayed open"
+kill -0 "$CLOCK_PID" || fail "the clock went away"
+
+# Exit by its mnemonic.
+xdotool mousemove "$cx" "$cy" click 3
+wait_windows SORIKA 1 >/dev/null || fail "no menu the second time"
+xdotool key x
+wait_clock_exit
+expect_eq "$(setting TopMostFlag)" 1 "saved TopMostFlag"
+expect_eq "$(setting NowX) $(setting NowY)" "600 300" "saved place"
+echo PASS
