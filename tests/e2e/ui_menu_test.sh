@@ -1,6 +1,7 @@
 # The context menu of the real clock: a right click opens it with its top-left
-# corner at the pointer; choosing "常に手前に表示" switches the flag, and
-# "終了(&X)" closes the clock, which saves it like any other close.
+# corner at the pointer; choosing "常に手前に表示" switches the flag; the
+# about box is modal and closes only through OK; "終了(&X)" closes the
+# clock, which saves it like any other close.
 source "$SORIKA_E2E_DIR/lib.sh"
 source "$SORIKA_E2E_DIR/ui_lib.sh"
 write_settings NowX=600 NowY=300 width=48 height=48 TopMostFlag=0
@@ -19,6 +20,24 @@ xdotool key Down Down Return
 sleep 0.5
 [ -z "$(other_windows SORIKA)" ] || fail "the menu stayed open"
 kill -0 "$CLOCK_PID" || fail "the clock went away"
+
+# The about box by its mnemonic: modal, so the clock takes no clicks while it
+# is open; Escape leaves it; only OK closes it.
+xdotool mousemove "$cx" "$cy" click 3
+wait_windows SORIKA 1 >/dev/null || fail "no menu for the about box"
+xdotool key z
+about=$(wait_windows 'SORIKAについて' 1) || fail "no about box"
+read -r ax ay aw ah <<<"$(geometry_of "$about")"
+expect_eq "$aw $ah" "303 83" "the about box's size"
+xdotool key Escape
+sleep 0.3
+[ -n "$(other_windows 'SORIKAについて')" ] || fail "Escape closed the about box"
+xdotool mousemove "$cx" "$cy" click 3
+sleep 0.5
+[ -z "$(other_windows SORIKA)" ] || fail "the clock opened its menu under the modal about box"
+xdotool mousemove $((ax + 152)) $((ay + 41)) click 1
+sleep 0.3
+[ -z "$(other_windows 'SORIKAについて')" ] || fail "OK did not close the about box"
 
 # Exit by its mnemonic.
 xdotool mousemove "$cx" "$cy" click 3
