@@ -291,6 +291,9 @@ HitCode QtClockWindow::DefaultHitCode(QPoint local) const {
 HitCode QtClockWindow::HitTestAt(QPoint global) {
     if (destroyed_) return HitCode::Nowhere;
     const QPoint local = mapFromGlobal(global);
+    // Only a point on the window is hit-tested: an event queued before the
+    // window moved away (dodging) may name a point it no longer covers.
+    if (!rect().contains(local) || (shaped_ && !mask().contains(local))) return HitCode::Nowhere;
     const MessageResult r = Deliver(msg::HitTest{{global.x(), global.y()}, DefaultHitCode(local)});
     const HitCode code = r.useDefault ? DefaultHitCode(local) : static_cast<HitCode>(r.value);
     ApplyCursor(code);

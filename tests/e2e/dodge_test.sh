@@ -1,0 +1,32 @@
+# Cursor dodging: the pointer coming onto the face sends the clock to the
+# alternate place (and makes its old place the alternate one); with Shift
+# held it stays and can be dragged.
+source "$SORIKA_E2E_DIR/lib.sh"
+write_settings NowX=300 NowY=200 width=48 height=48 YokeFlag=1 OldX=600 OldY=400
+start_xvfb
+start_clock
+xdotool mousemove 10 10
+sleep 0.2
+xdotool mousemove 324 224
+sleep 0.4
+refresh_geometry
+expect_eq "$WX $WY" "600 400" "place after the pointer came onto the face"
+
+xdotool mousemove 10 10 keydown shift
+sleep 0.2
+xdotool mousemove 624 424
+sleep 0.4
+refresh_geometry
+expect_eq "$WX $WY" "600 400" "Shift held: the clock stays"
+# Shift is read live at each hit test, so it stays down a moment past the
+# release, as a hand would hold it.
+xdotool mousedown 1 mousemove 640 430 mousemove 674 444 mouseup 1
+sleep 0.3
+xdotool keyup shift
+refresh_geometry
+expect_eq "$WX $WY" "650 420" "dragged with Shift held"
+
+stop_clock TERM
+expect_eq "$(setting OldX) $(setting OldY)" "674 444" "alternate place"
+expect_eq "$(setting YokeFlag)" "1" "dodging flag"
+echo PASS
