@@ -30,16 +30,8 @@
 namespace sorika::qt {
 namespace {
 
-QApplication& App() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "ui_dialogs_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: it must outlive every static of the test program.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+// The QApplication the tests' main made (offscreen).
+QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 // Runs `f` once the event loop is running, i.e. inside a nested loop.
 void Soon(std::function<void()> f) { QTimer::singleShot(0, App().instance(), std::move(f)); }
