@@ -280,25 +280,36 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
         hi = std::min(hi, major0 - majorLo + 1);
     }
     if (lo >= hi) return;
-    auto minorAt = [&](std::int64_t i) {
-        return minor0 + FloorDiv(Wide{2} * d * i + q - 1, 2 * q);
+    // 2 d i + q - 1 needs more than 64 bits only for lines longer than 2^30.
+    const bool small = q <= (std::int64_t{1} << 30);
+    const std::int64_t q2 = 2 * q;
+    auto offsetAt = [&](std::int64_t i) {
+        return small ? FloorDiv64(2 * d * i + q - 1, q2) : FloorDiv(Wide{2} * d * i + q - 1, q2);
     };
-    // The minor coordinate is monotonic in i: narrow to the clip's bounds.
-    if (d >= 0) {
-        lo = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) >= minorLo; });
-        hi = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) >= minorHi; });
-    } else {
-        lo = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) < minorHi; });
-        hi = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) < minorLo; });
+    auto inside = [&](std::int64_t i) {
+        const std::int64_t m = minor0 + offsetAt(i);
+        return m >= minorLo && m < minorHi;
+    };
+    // The minor coordinate is monotonic in i: narrow to the clip's bounds
+    // when the ends stick out.
+    if (!inside(lo) || !inside(hi - 1)) {
+        auto minorAt = [&](std::int64_t i) { return minor0 + offsetAt(i); };
+        if (d >= 0) {
+            lo = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) >= minorLo; });
+            hi = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) >= minorHi; });
+        } else {
+            lo = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) < minorHi; });
+            hi = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) < minorLo; });
+        }
+        if (lo >= hi) return;
     }
-    if (lo >= hi) return;
 
     // Walk the minor coordinate incrementally: num = 2 d i + q - 1 kept as
     // minor offset * 2q + rem, rem in [0, 2q).
-    const std::int64_t q2 = 2 * q;
-    const Wide num = Wide{2} * d * lo + q - 1;
-    std::int64_t minor = minor0 + FloorDiv(num, q2);
-    std::int64_t rem = static_cast<std::int64_t>(num - Wide{FloorDiv(num, q2)} * q2);
+    const std::int64_t start = offsetAt(lo);
+    std::int64_t minor = minor0 + start;
+    std::int64_t rem = small ? 2 * d * lo + q - 1 - start * q2
+                             : static_cast<std::int64_t>(Wide{2} * d * lo + q - 1 - Wide{start} * q2);
     const std::int64_t inc = 2 * d;  // |inc| <= 2q
     std::int64_t major = major0 + step * lo;
     if (xMajor) {
@@ -381,13 +392,21 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
         if (y0 >= y1) continue;
         const std::int64_t dy = bottom.y - top.y;
         const std::int64_t dx = bottom.x - top.x;
-        const Wide offset = Wide{dx} * (y0 - top.y);
-        const std::int64_t whole = FloorDiv(offset, dy);
+        const std::int64_t t = y0 - top.y;
         Edge e;
+        if (Abs(dx) < (std::int64_t{1} << 31) && t < (std::int64_t{1} << 31)) {
+            const std::int64_t offset = dx * t;
+            const std::int64_t whole = FloorDiv64(offset, dy);
+            e.x = top.x + whole;
+            e.frac = offset - whole * dy;
+        } else {
+            const Wide offset = Wide{dx} * t;
+            const std::int64_t whole = FloorDiv(offset, dy);
+            e.x = top.x + whole;
+            e.frac = static_cast<std::int64_t>(offset - Wide{whole} * dy);
+        }
         e.yStart = y0;
         e.yEnd = y1;
-        e.x = top.x + whole;
-        e.frac = static_cast<std::int64_t>(offset - Wide{whole} * dy);
         e.stepX = FloorDiv64(dx, dy);
         e.stepFrac = dx - e.stepX * dy;
         e.dy = dy;
@@ -398,41 +417,49 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
     std::sort(edges_.begin(), edges_.end(),
               [](const Edge& p, const Edge& r) { return p.yStart < r.yStart; });
 
-    active_.clear();
+    // The sweep works on raw arrays sized once: no allocation or bounds
+    // bookkeeping inside the row loop.
+    const std::size_t total = edges_.size();
+    active_.resize(total);
+    crossings_.resize(total);
+    Edge* active = active_.data();
+    Crossing* crossings = crossings_.data();
+    const Edge* pending = edges_.data();
     std::size_t next = 0;
-    std::int64_t y = edges_[0].yStart;
+    std::size_t live = 0;
+    std::int64_t y = pending[0].yStart;
     while (y < rowEnd) {
-        while (next < edges_.size() && edges_[next].yStart == y) active_.push_back(edges_[next++]);
-        if (active_.empty()) {
-            if (next == edges_.size()) break;
-            y = edges_[next].yStart;
+        while (next < total && pending[next].yStart == y) active[live++] = pending[next++];
+        if (live == 0) {
+            if (next == total) break;
+            y = pending[next].yStart;
             continue;
         }
-        crossings_.clear();
-        for (const Edge& e : active_) {
-            const Crossing c{e.x + (e.frac > 0 ? 1 : 0), e.winding};
-            std::size_t k = crossings_.size();
-            crossings_.push_back(c);
-            while (k > 0 && crossings_[k - 1].x > c.x) {
-                crossings_[k] = crossings_[k - 1];
-                --k;
+        // Crossings sorted by x (insertion: a row holds a handful).
+        for (std::size_t k = 0; k < live; ++k) {
+            const Crossing c{active[k].x + (active[k].frac > 0 ? 1 : 0), active[k].winding};
+            std::size_t m = k;
+            while (m > 0 && crossings[m - 1].x > c.x) {
+                crossings[m] = crossings[m - 1];
+                --m;
             }
-            crossings_[k] = c;
+            crossings[m] = c;
         }
         int winding = 0;
         std::int64_t runStart = 0;
-        for (const Crossing& c : crossings_) {
+        for (std::size_t k = 0; k < live; ++k) {
             const int before = winding;
-            winding += c.winding;
+            winding += crossings[k].winding;
             if (before == 0 && winding != 0) {
-                runStart = c.x;
+                runStart = crossings[k].x;
             } else if (before != 0 && winding == 0) {
-                FillSpan(y, runStart, c.x, pixel);
+                FillSpan(y, runStart, crossings[k].x, pixel);
             }
         }
         ++y;
         std::size_t kept = 0;
-        for (Edge& e : active_) {
+        for (std::size_t k = 0; k < live; ++k) {
+            Edge e = active[k];
             if (e.yEnd <= y) continue;
             e.x += e.stepX;
             e.frac += e.stepFrac;
@@ -440,9 +467,9 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
                 e.frac -= e.dy;
                 ++e.x;
             }
-            active_[kept++] = e;
+            active[kept++] = e;
         }
-        active_.resize(kept);
+        live = kept;
     }
 }
 
