@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "render/ops_recorder.h"
 
 namespace sorika {
@@ -62,6 +65,15 @@ TEST(PolarPoint, ShortPiAndTruncationDecidePixels) {
     // The angle is not reduced: a full turn on top of 60 is not the same
     // double as 60, and must not be replaced by it.
     EXPECT_EQ(PolarPoint(100, 100, 50, 60 + 720).y, 56);
+}
+
+TEST(TruncateCoordinate, TowardZeroAndSaturating) {
+    EXPECT_EQ(TruncateCoordinate(2.9), 2);
+    EXPECT_EQ(TruncateCoordinate(-0.9), 0);
+    EXPECT_EQ(TruncateCoordinate(-2.9), -2);
+    EXPECT_EQ(TruncateCoordinate(1e12), INT32_MAX);
+    EXPECT_EQ(TruncateCoordinate(-1e12), INT32_MIN);
+    EXPECT_EQ(TruncateCoordinate(std::nan("")), 0);
 }
 
 TEST(HandHalfWidth, UnsignedProductDividedBy200) {

@@ -4,23 +4,12 @@
 
 namespace sorika {
 
-namespace {
-
-// The clock's pi: this decimal value, not the full-precision one.  Its error
-// makes sin and cos at the quarter turns miss 0 and 1 by about 1e-11, which
-// truncation turns into whole pixels.
-constexpr double kShortPi = 3.1415926535;
-
-// Truncation toward zero.  Coordinates far outside the 32-bit range (only a
-// hostile geometry gets there) saturate instead of being undefined.
-std::int32_t Truncate(double v) {
-    if (!(v == v)) return 0;
+std::int32_t TruncateCoordinate(double v) {
+    if (!(v == v)) return 0;  // NaN
     if (v >= 2147483647.0) return INT32_MAX;
     if (v <= -2147483648.0) return INT32_MIN;
     return static_cast<std::int32_t>(v);
 }
-
-}  // namespace
 
 DialGeometry ComputeDialGeometry(const ClientRect& client) {
     DialGeometry g;
@@ -40,7 +29,7 @@ Point PolarPoint(std::int32_t x0, std::int32_t y0, std::int32_t len, HalfDegree 
     const double theta = static_cast<double>(a) * kShortPi / 360.0;
     const double x = static_cast<double>(x0) + std::sin(theta) * static_cast<double>(len);
     const double y = static_cast<double>(y0) - std::cos(theta) * static_cast<double>(len);
-    return {Truncate(x), Truncate(y)};
+    return {TruncateCoordinate(x), TruncateCoordinate(y)};
 }
 
 std::uint32_t HandHalfWidth(std::uint8_t thickness, std::uint32_t r) {

@@ -38,6 +38,16 @@ struct DialGeometry {
 
 DialGeometry ComputeDialGeometry(const ClientRect& client);
 
+// The clock's pi: this decimal value, not the full-precision one.  Its error
+// makes sin and cos at the quarter turns miss 0 and 1 by about 1e-11, which
+// truncation turns into whole pixels, so every angle of the face uses it.
+constexpr double kShortPi = 3.1415926535;
+
+// A coordinate computed in double precision becomes an integer by truncation
+// toward zero.  Values beyond the 32-bit range (only a hostile geometry gets
+// there) saturate instead of being undefined.
+std::int32_t TruncateCoordinate(double v);
+
 // The one polar-to-screen computation of hands and ticks: the point len
 // pixels from (x0, y0) in the direction a.  Uses the short pi 3.1415926535 in
 // double precision and truncates toward zero; the tiny deviations of the short

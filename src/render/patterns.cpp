@@ -6,15 +6,6 @@ namespace sorika {
 
 namespace {
 
-constexpr double kShortPi = 3.1415926535;
-
-std::int32_t Truncate(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<std::int32_t>(v);
-}
-
 // 2 pi times k first, divided by the count second.
 double DialAngle(int k, int count) {
     return 2.0 * kShortPi * static_cast<double>(k) / static_cast<double>(count);
@@ -47,8 +38,8 @@ void Checkerboard(Canvas& c, const DialGeometry& g, const DesignRecord& d, int n
 Point DialPoint(const DialGeometry& g, int k, int count) {
     const double theta = DialAngle(k, count);
     const double r = static_cast<double>(g.r);
-    return {Truncate(static_cast<double>(g.cx) + r * std::sin(theta)),
-            Truncate(static_cast<double>(g.cy) - r * std::cos(theta))};
+    return {TruncateCoordinate(static_cast<double>(g.cx) + r * std::sin(theta)),
+            TruncateCoordinate(static_cast<double>(g.cy) - r * std::cos(theta))};
 }
 
 void DrawPattern(Canvas& c, Pattern pattern, const DesignRecord& d, const DialGeometry& g,
@@ -120,7 +111,7 @@ void DrawPattern(Canvas& c, Pattern pattern, const DesignRecord& d, const DialGe
             up[k] = DialPoint(g, k, 3);
             // The same x, the y mirrored about the centre line.
             down[k] = {up[k].x,
-                       Truncate(static_cast<double>(g.cy) + r * std::cos(DialAngle(k, 3)))};
+                       TruncateCoordinate(static_cast<double>(g.cy) + r * std::cos(DialAngle(k, 3)))};
         }
         c.FillPolygon(up, 3, colour[1]);
         c.FillPolygon(down, 3, colour[1]);
