@@ -3,6 +3,8 @@
 // timer and time sources.
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 #include "app/clock.h"
@@ -250,6 +253,62 @@ TEST(QtClockWindow, StoredSizesBeyondAllScreensAreLimited) {
     QtClock negative(0, 0, -5, -5);
     EXPECT_EQ(negative.clock->face.image.width, 0);
     EXPECT_TRUE(negative.window->isVisible());
+}
+
+}  // namespace
+}  // namespace sorika::qt
+
+namespace sorika::qt {
+namespace {
+
+// Runs the event loop until `done` or a second has passed.
+template <typename Done>
+void SpinUntil(Done done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST(QtSessionEnd, SigtermIsTheEndOfTheSession) {
+    QtClock c(30, 40, 48, 48);
+    ::raise(SIGTERM);
+    SpinUntil([&] { return c.window->destroyed(); });
+    EXPECT_TRUE(c.window->destroyed());
+    EXPECT_EQ(c.hive.commits, 1);
+    // The clock's destroy message posted the quit.
+    EXPECT_EQ(c.backend.windows.RunMessageLoop(), 0);
+}
+
+TEST(QtSessionEnd, SighupToo) {
+    QtClock c(30, 40, 48, 48);
+    ::raise(SIGHUP);
+    SpinUntil([&] { return c.window->destroyed(); });
+    EXPECT_EQ(c.hive.commits, 1);
+}
+
+TEST(QtSessionEnd, TheSessionManagersQuitSavesOnce) {
+    QtClock c(30, 40, 48, 48);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QApplication::exec();  // ends at once; aboutToQuit follows
+    EXPECT_TRUE(c.window->destroyed());
+    EXPECT_EQ(c.hive.commits, 1);
+}
+
+TEST(QtSessionEnd, TheClocksOwnQuitIsNotASecondEnd) {
+    QtClock c(30, 40, 48, 48);
+    QTimer::singleShot(0, c.window, [&] { c.window->close(); });
+    EXPECT_EQ(c.backend.windows.RunMessageLoop(), 0);
+    EXPECT_EQ(c.hive.commits, 1);
+}
+
+TEST(QtTimer, TheMinuteTimerFiresTheTimerMessage) {
+    QtClock c(30, 40, 48, 48);
+    const auto checks = c.clock->alarmChecks;
+    c.window->SetTimer(kClockTimerId, 20);
+    SpinUntil([&] { return c.clock->alarmChecks > checks; });
+    EXPECT_GT(c.clock->alarmChecks, checks);
+    // The handler re-armed it for the next minute; killing it stops it.
+    c.window->KillTimer(kClockTimerId);
 }
 
 }  // namespace
