@@ -62,15 +62,16 @@ public:
     virtual COLORREF SystemColour(SysColour index) const = 0;
 };
 
-// The colours of the classic Windows scheme, for wherever no desktop
-// palette is at hand.
+// The colours of the classic Windows scheme ("Windows Standard" of Windows
+// 2000, the same as the settings store's ClassicWindowsEnvironment), for
+// wherever no desktop palette is at hand.
 constexpr COLORREF ClassicSystemColour(SysColour index) {
     switch (index) {
-        case SysColour::Background: return MakeColorRef(0x00, 0x80, 0x80);
-        case SysColour::ActiveCaption: return MakeColorRef(0x00, 0x00, 0x80);
-        case SysColour::Window: return MakeColorRef(0xFF, 0xFF, 0xFF);
-        case SysColour::WindowText: return MakeColorRef(0x00, 0x00, 0x00);
-        case SysColour::ButtonFace: return MakeColorRef(0xC0, 0xC0, 0xC0);
+        case SysColour::Background: return MakeColorRef(58, 110, 165);
+        case SysColour::ActiveCaption: return MakeColorRef(10, 36, 106);
+        case SysColour::Window: return MakeColorRef(255, 255, 255);
+        case SysColour::WindowText: return MakeColorRef(0, 0, 0);
+        case SysColour::ButtonFace: return MakeColorRef(212, 208, 200);
     }
     return 0;
 }

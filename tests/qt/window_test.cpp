@@ -17,6 +17,7 @@
 
 #include "app/clock.h"
 #include "app/clock_settings_io.h"
+#include "model/settings_store.h"
 #include "fake_platform.h"
 #include "platform/qt/qt_platform.h"
 #include "render/region.h"
@@ -227,7 +228,11 @@ TEST(QtSystemMetrics, PaletteColoursAndClassicFallback) {
     EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::ActiveCaption), MakeColorRef(7, 8, 9));
     EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::Background), MakeColorRef(10, 11, 12));
     EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::WindowText), MakeColorRef(13, 14, 15));
-    EXPECT_EQ(ClassicSystemColour(SysColour::ButtonFace), MakeColorRef(192, 192, 192));
+    // Without a palette: the classic scheme, the one the tools use too.
+    const ClassicWindowsEnvironment classic;
+    for (SysColour i : {SysColour::Background, SysColour::ActiveCaption, SysColour::Window,
+                        SysColour::WindowText, SysColour::ButtonFace})
+        EXPECT_EQ(ClassicSystemColour(i), classic.SystemColour(static_cast<int>(i)));
 }
 
 TEST(QtSystemMetrics, PlacesOffEveryScreen) {
