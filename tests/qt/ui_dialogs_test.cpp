@@ -4,6 +4,7 @@
 // the accessible name and the date and time tool.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -12,12 +13,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dialogs/about_box.h"
@@ -281,6 +286,175 @@ TEST(QtDateTimeSettings, TriesTheToolsInTurnWithoutAShell) {
     tool(QStringLiteral("gnome-control-center"));
     EXPECT_EQ(run(), dir.filePath(QStringLiteral("gnome-control-center")) + QStringLiteral("|datetime"));
     qputenv("PATH", oldPath);
+}
+
+}  // namespace
+}  // namespace sorika::qt
+
+// The host's controls for the design and alarm dialogs' templates, driven as
+// a user would, with a procedure that records what arrives.
+namespace sorika::qt {
+namespace {
+
+struct Recorder {
+    std::vector<DialogMessage> messages;
+    DialogProcedure procedure() {
+        return [this](DialogHost&, const DialogMessage& m) {
+            messages.push_back(m);
+            return false;
+        };
+    }
+    template <typename M>
+    std::vector<M> Of() const {
+        std::vector<M> out;
+        for (const DialogMessage& m : messages)
+            if (const auto* x = std::get_if<M>(&m)) out.push_back(*x);
+        return out;
+    }
+};
+
+TEST(QtDialogHost, EveryTemplateBuildsAtItsDialogUnits) {
+    Owner owner;
+    QtDialogService service;
+    for (int id : {104, 106, 109, 110}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), id));
+        ASSERT_TRUE(d);
+        const DialogTemplate& t = d->dialogTemplate();
+        ASSERT_EQ(d->Controls().size(), t.controls.size());
+        for (std::size_t i = 0; i < t.controls.size(); ++i) {
+            const ControlTemplate& c = t.controls[i];
+            SCOPED_TRACE(c.id);
+            const QRect want = DialogUnitsToPixels({7, 13}, c.x, c.y, c.cx, c.cy);
+            const QRect got = d->Controls()[i]->geometry();
+            EXPECT_EQ(got.topLeft(), want.topLeft());
+            // Icons take their own size, combo boxes one line's height.
+            const bool icon = c.controlClass == ControlClass::Static &&
+                              (c.style & style::kStaticKindMask) == style::kStaticIcon;
+            const bool frame = c.controlClass == ControlClass::Static &&
+                               (c.style & style::kStaticKindMask) == style::kStaticBlackFrame;
+            if (!icon) {
+                EXPECT_EQ(got.width(), want.width());
+            }
+            if (!icon && !frame && c.controlClass != ControlClass::ComboBox) {
+                EXPECT_EQ(got.height(), want.height());
+            }
+            if (c.id != kNoId) {
+                EXPECT_EQ(d->Control(c.id), d->Controls()[i]);
+            }
+        }
+    }
+}
+
+TEST(QtDialogHost, RadioGroupsCheckBoxesAndCombos) {
+    Owner owner;
+    QtDialogService service;
+    Recorder r;
+    service.RegisterProcedure(106, r.procedure());
+    std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), 106));
+    d->CheckButton(1024, true);
+    d->CheckButton(1015, true);
+    auto click = [&](int id) { qobject_cast<QAbstractButton*>(d->Control(id))->click(); };
+    click(1025);
+    // The hand-shape group: only 1025; the tick group is another group.
+    EXPECT_FALSE(d->IsButtonChecked(1024));
+    EXPECT_TRUE(d->IsButtonChecked(1025));
+    EXPECT_TRUE(d->IsButtonChecked(1015));
+    d->CheckRadioButton(1024, 1026, -1);  // none checked
+    EXPECT_FALSE(d->IsButtonChecked(1025));
+    click(1006);
+    EXPECT_TRUE(d->IsButtonChecked(1006));
+    const auto commands = r.Of<dlg::Command>();
+    ASSERT_EQ(commands.size(), 2u);  // what the procedure set sends nothing
+    EXPECT_EQ(commands[0].id, 1025);
+    EXPECT_EQ(commands[1].id, 1006);
+
+    for (const char* name : {"<BITMAP>", "Mono Color", "Target #1"}) d->ComboAddString(1019, name);
+    EXPECT_EQ(d->ComboSelection(1019), -1);
+    d->ComboSetSelection(1019, 2);
+    EXPECT_EQ(d->ComboSelection(1019), 2);
+    d->ComboSetSelection(1019, 13);
+    EXPECT_EQ(d->ComboSelection(1019), -1);
+    auto* combo = qobject_cast<QComboBox*>(d->Control(1019));
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);  // the user's choice
+    ASSERT_EQ(r.Of<dlg::Command>().size(), 3u);
+    EXPECT_EQ(r.Of<dlg::Command>()[2].id, 1019);
+    EXPECT_EQ(r.Of<dlg::Command>()[2].code, kComboSelChange);
+
+    d->TrackbarSetRange(1022, 1, 40);
+    d->TrackbarSetPosition(1022, 0);
+    EXPECT_EQ(d->TrackbarPosition(1022), 1);  // shown at the nearer end
+    d->TrackbarSetPageSize(1022, 2);
+    qobject_cast<QSlider*>(d->Control(1022))->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const auto scrolls = r.Of<dlg::Scroll>();
+    ASSERT_EQ(scrolls.size(), 2u);
+    EXPECT_EQ(scrolls[0].code, kScrollPageDown);
+    EXPECT_EQ(scrolls[1].code, kScrollEnd);
+    EXPECT_EQ(d->TrackbarPosition(1022), 3);
+}
+
+TEST(QtDialogHost, OwnerDrawnControlsAreDrawnByTheProcedure) {
+    Owner owner;
+    QtDialogService service;
+    service.RegisterProcedure(106, [](DialogHost&, const DialogMessage& m) {
+        if (const auto* draw = std::get_if<dlg::DrawItem>(&m)) {
+            draw->canvas->FillRectangle(0, 0, draw->width, draw->height, MakeColorRef(0x12, 0x34, 0x56));
+            return true;
+        }
+        return false;
+    });
+    std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), 106));
+    const QImage face = d->Control(1002)->grab().toImage();
+    EXPECT_EQ(face.size(), QSize(18, 16));  // 10 x 10 dialog units
+    EXPECT_EQ(face.pixel(5, 5) & 0xFFFFFFu, 0x123456u);
+}
+
+TEST(QtDialogHost, SpinnersWriteTheirBuddyAndTabsNotifyOnlyForTheUser) {
+    Owner owner;
+    QtDialogService service;
+    Recorder r;
+    service.RegisterProcedure(109, r.procedure());
+    std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), 109));
+    d->SpinnerSetRange(1034, 0, 23);
+    d->SpinnerSetPosition(1034, 22);
+    EXPECT_EQ(d->ItemText(1028), "22");
+    EXPECT_EQ(d->ItemInt(1028), 22u);
+    auto* spinner = d->Control(1034);
+    auto* up = spinner->findChildren<QToolButton*>().value(0);
+    ASSERT_TRUE(up);
+    up->click();
+    up->click();  // stops at 23, no wrap
+    EXPECT_EQ(d->ItemInt(1028), 23u);
+    const auto scrolls = r.Of<dlg::Scroll>();
+    ASSERT_FALSE(scrolls.empty());
+    EXPECT_TRUE(scrolls[0].vertical);
+    EXPECT_EQ(scrolls[0].sender, 1034);
+    EXPECT_EQ(scrolls[0].code, kScrollThumbPosition);
+    EXPECT_EQ(scrolls[0].position, 23);
+    EXPECT_EQ(std::count_if(scrolls.begin(), scrolls.end(),
+                            [](const dlg::Scroll& s) { return s.code == kScrollThumbPosition; }),
+              1);
+    // Keys in the buddy step it too.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(d->Control(1028), &down);
+    EXPECT_EQ(d->ItemInt(1028), 22u);
+
+    for (int i = 0; i < 6; ++i) d->TabInsertItem(1027, i, "OFF");
+    d->TabSetItemText(1027, 3, "07:05");
+    EXPECT_EQ(d->TabSelection(1027), 0);
+    EXPECT_TRUE(r.Of<dlg::Notify>().empty());
+    auto* bar = d->Control(1027)->findChild<QTabBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->tabText(3), QStringLiteral("07:05"));
+    bar->setCurrentIndex(2);  // as a click on the tab does
+    ASSERT_EQ(r.Of<dlg::Notify>().size(), 1u);
+    EXPECT_EQ(r.Of<dlg::Notify>()[0].id, 1027);
+    EXPECT_EQ(r.Of<dlg::Notify>()[0].code, kTabSelChange);
+    EXPECT_EQ(d->TabSelection(1027), 2);
+    // The tab control lies beneath the controls on its page.
+    EXPECT_EQ(d->childAt(d->Control(1032)->geometry().center())->objectName(),
+              d->Control(1032)->objectName());
 }
 
 }  // namespace

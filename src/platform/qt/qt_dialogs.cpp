@@ -115,15 +115,18 @@ public:
         : QWidget(parent), buddy_(buddy), setBuddyInt_(setBuddyInt), report_(std::move(report)) {
         up_ = new QToolButton(this);
         down_ = new QToolButton(this);
+        // A step on the press and on every repeat while the arrow is held;
+        // the end when it is let go (a repeat's own release leaves it down).
         for (QToolButton* b : {up_, down_}) {
             b->setAutoRepeat(true);
             b->setFocusPolicy(Qt::NoFocus);
-            connect(b, &QToolButton::released, this, [this] { report_(kScrollEnd, position_); });
+            connect(b, &QToolButton::pressed, this, [this, b] { Step(b == up_ ? +1 : -1); });
+            connect(b, &QToolButton::released, this, [this, b] {
+                if (!b->isDown()) report_(kScrollEnd, position_);
+            });
         }
         up_->setArrowType(Qt::UpArrow);
         down_->setArrowType(Qt::DownArrow);
-        connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
-        connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
         if (buddy_ && arrowKeys) buddy_->installEventFilter(this);
     }
 
