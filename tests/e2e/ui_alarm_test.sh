@@ -1,7 +1,7 @@
 # Two alarms of the minute the clock starts in, the first once, the second
-# daily: two notification boxes centred in the screen, on the current
-# virtual desktop; OK in each; on exit the one-time alarm is off, the daily
-# one on.
+# daily: two notification boxes centred in the screen, above other windows,
+# on the current virtual desktop; OK in each; on exit the one-time alarm is
+# off, the daily one on.
 source "$SORIKA_E2E_DIR/lib.sh"
 source "$SORIKA_E2E_DIR/ui_lib.sh"
 start_xvfb
@@ -26,6 +26,7 @@ for box in $boxes; do
     [ $((2 * by + bh - SCREEN_H)) -ge -1 ] && [ $((2 * by + bh - SCREEN_H)) -le 1 ] ||
     fail "the box at $bx $by $bw $bh is not centred"
   xprop -id "$box" _NET_WM_DESKTOP | grep -q '= 2$' || fail "the box is not on the current desktop"
+  "$X11_PROBE" state "$box" | grep -qx _NET_WM_STATE_ABOVE || fail "the box does not stay on top"
 done
 # OK (the button at the box's lower right) in both boxes, the top one first.
 for i in 1 2; do
