@@ -15,7 +15,10 @@ expect_eq "$WX $WY $WW $WH" "200 150 108 108" "place and size from the settings"
 "$SORIKA_TOOLS/region-spans" 4 4 103 103 >"$E2E_TMP/expected-shape"
 diff -q "$E2E_TMP/shape" "$E2E_TMP/expected-shape" >/dev/null || fail "shape"
 
-# The minute may turn while the screen is read: then read it again.
+# The clock repaints within about a second after each minute boundary, so
+# the screen is read away from it; should the minute turn while it is read,
+# it is read again.
+while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
 for attempt in 1 2; do
   before=$(date +%H:%M)
   import -window root -depth 8 "$E2E_TMP/shot.ppm"
