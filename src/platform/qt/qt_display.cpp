@@ -28,6 +28,9 @@ bool PrepareDisplay() {
     }
     // Another platform chosen on purpose (offscreen, for one) is taken as it is.
     if (std::strncmp(platform, "xcb", 3) != 0) return true;
+    // A window this small gains nothing from shared-memory images, and each
+    // of their completion events wakes the idle clock twice more a minute.
+    ::setenv("QT_XCB_NO_MITSHM", "1", 0);
 
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
