@@ -157,9 +157,9 @@ void SystemEvents::ArmTimeChange() {
     // clock is set.
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    itimerspec spec{};
-    spec.it_value.tv_sec = now.tv_sec + 100LL * 365 * 24 * 3600;
-    ::timerfd_settime(timeFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec when{};
+    when.it_value.tv_sec = now.tv_sec + 100LL * 365 * 24 * 3600;
+    ::timerfd_settime(timeFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr);
 }
 
 void SystemEvents::OnTimeChange() {

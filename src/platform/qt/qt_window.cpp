@@ -67,11 +67,11 @@ IntervalTimer::~IntervalTimer() {
 void IntervalTimer::Arm(unsigned intervalMs) {
     if (fd_ < 0) return;
     const unsigned ms = std::max(intervalMs, 1u);
-    itimerspec spec{};
-    spec.it_value.tv_sec = ms / 1000u;
-    spec.it_value.tv_nsec = static_cast<long>(ms % 1000u) * 1000000L;
-    spec.it_interval = spec.it_value;
-    ::timerfd_settime(fd_, 0, &spec, nullptr);
+    itimerspec when{};
+    when.it_value.tv_sec = ms / 1000u;
+    when.it_value.tv_nsec = static_cast<long>(ms % 1000u) * 1000000L;
+    when.it_interval = when.it_value;
+    ::timerfd_settime(fd_, 0, &when, nullptr);
 }
 
 void IntervalTimer::Fired() {
