@@ -12,6 +12,10 @@
 
 int main(int argc, char** argv) {
     if (!sorika::qt::PrepareDisplay()) return 1;
+    // The face is drawn pixel for pixel; on a high-density screen it is
+    // scaled by a whole factor, so its pixels and the round shape's still
+    // meet exactly.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SORIKA"));
     QApplication::setDesktopFileName(QStringLiteral("sorika"));
