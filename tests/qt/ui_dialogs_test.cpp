@@ -159,9 +159,11 @@ TEST(QtDialogHost, EscapeAndTheCloseBoxDoNothingInTheAboutBox) {
     ticker.start(5);
     bool stayedOnEscape = false, stayedOnClose = false, ownerBlocked = false;
     Soon([&] {
-        auto* d = dynamic_cast<QtDialog*>(QApplication::activeModalWidget());
+        QtDialog* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<QtDialog*>(w); dialog && dialog->isVisible()) d = dialog;
         ASSERT_TRUE(d);
-        ownerBlocked = d->windowModality() == Qt::WindowModal && d->parentWidget() == owner.window.get();
+        ownerBlocked = d->owner() == owner.window.get() && !owner.window->isEnabled();
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(d, &escape);
         stayedOnEscape = d->isVisible() && !d->ended();
@@ -177,7 +179,7 @@ TEST(QtDialogHost, EscapeAndTheCloseBoxDoNothingInTheAboutBox) {
     EXPECT_TRUE(ownerBlocked);
     EXPECT_EQ(result, 0);
     EXPECT_GE(ticks, 3);  // timers ran inside the modal loop
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(owner.window->isEnabled());
 }
 
 struct NotificationBoxes {
@@ -198,8 +200,11 @@ struct NotificationBoxes {
     }
     std::vector<QtDialog*> Boxes() const {
         std::vector<QtDialog*> boxes;
-        for (QObject* child : owner.window->children())
-            if (auto* d = dynamic_cast<QtDialog*>(child); d && d->isVisible()) boxes.push_back(d);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<QtDialog*>(w); d && d->isVisible() && d->owner() == owner.window.get())
+                boxes.push_back(d);
+        // In the order they opened.
+        std::sort(boxes.begin(), boxes.end(), [](QtDialog* a, QtDialog* b) { return a->UserData() < b->UserData(); });
         return boxes;
     }
 };
@@ -232,6 +237,42 @@ TEST(QtDialogHost, NotificationOkEndsTheBox) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(once.isNull());
     EXPECT_EQ(n.alarms.entry[0].enabled, 0);
+}
+
+// A modal dialog disables its owner alone: a notification box stays usable.
+TEST(QtDialogHost, BoxesStayUsableWhileAModalDialogRuns) {
+    NotificationBoxes n;
+    n.service.RegisterProcedure(104, AboutBoxProc);
+    n.service.OpenModeless(*n.owner.window, 110, 0);
+    QPointer<QtDialog> box = n.Boxes().at(0);
+    struct BlockSpy : QObject {
+        int blocked = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::WindowBlocked) ++blocked;
+            return false;
+        }
+    } spy;
+    box->installEventFilter(&spy);
+    bool boxUsable = false, clockDisabled = false;
+    Soon([&] {
+        clockDisabled = !n.owner.window->isEnabled();
+        boxUsable = box && box->isEnabled() && box->Control(1)->isEnabled() && spy.blocked == 0;
+        // A box opened meanwhile, and its OK, work too.
+        n.service.OpenModeless(*n.owner.window, 110, 3);
+        for (QtDialog* d : n.Boxes())
+            if (d->UserData() == 3) qobject_cast<QPushButton*>(d->Control(1))->click();
+        qobject_cast<QPushButton*>(box->Control(1))->click();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<QtDialog*>(w); d && d->dialogTemplate().id == 104 && d->isVisible())
+                qobject_cast<QPushButton*>(d->Control(1))->click();
+    });
+    EXPECT_EQ(n.service.RunModal(*n.owner.window, 104, 0), 0);
+    EXPECT_TRUE(clockDisabled);
+    EXPECT_TRUE(boxUsable);
+    EXPECT_EQ(n.alarms.entry[0].enabled, 0);  // its OK went through
+    EXPECT_EQ(n.beeper.beeps, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(n.Boxes().empty());
 }
 
 TEST(QtDialogHost, BoxesGoWithTheirOwner) {

@@ -22,6 +22,7 @@
 #include <QStylePainter>
 #include <QTabBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -230,7 +231,10 @@ private:
 // --- the dialog ----------------------------------------------------------------
 
 QtDialog::QtDialog(const DialogTemplate& t, DialogProcedure procedure, QWidget* owner)
-    : QDialog(owner), template_(t), procedure_(std::move(procedure)) {
+    : QDialog(nullptr), template_(t), procedure_(std::move(procedure)), owner_(owner) {
+    // Owned, not parented: a child widget would be disabled with its owner
+    // while a modal dialog is open.  It goes when its owner goes.
+    if (owner) connect(owner, &QObject::destroyed, this, [this] { delete this; });
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (t.style & kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (t.exStyle & kExTopMost) flags |= Qt::WindowStaysOnTopHint;
@@ -504,11 +508,15 @@ void QtDialog::Place(QWidget* owner) {
     setGeometry(QRect(at, size));
 }
 
-void QtDialog::Open(std::intptr_t param, QWidget* owner) {
+void QtDialog::Open(std::intptr_t param, bool modal) {
     const bool focusFirst = Deliver(dlg::Init{param});
     if (finished_) return;
-    Place(owner);
-    if (!isModal()) PlaceOnCurrentDesktop(this);
+    Place(owner_);
+    // Stays above its owner, as the window manager keeps a transient.
+    winId();
+    if (owner_ && owner_->winId() && windowHandle())
+        windowHandle()->setTransientParent(owner_->windowHandle());
+    if (!modal) PlaceOnCurrentDesktop(this);
     show();
     if (template_.style & kDialogSetForeground) {
         raise();
@@ -526,10 +534,16 @@ void QtDialog::Open(std::intptr_t param, QWidget* owner) {
 
 int QtDialog::RunLoop() {
     if (finished_) return result_;
+    // The owner alone takes no input while the dialog runs; its timers and
+    // paints go on, and its other dialogs stay usable.
+    QPointer<QWidget> owner = owner_;
+    const bool ownerWasEnabled = owner && owner->isEnabled();
+    if (owner) owner->setEnabled(false);
     QEventLoop loop;
     loop_ = &loop;
     QPointer<QtDialog> self(this);
     loop.exec(QEventLoop::DialogExec);
+    if (owner && ownerWasEnabled) owner->setEnabled(true);
     if (!self) return -1;  // went with its owner
     loop_ = nullptr;
     return result_;
@@ -708,21 +722,18 @@ QtDialog* QtDialogService::Create(QWidget* owner, int templateId) {
 }
 
 int QtDialogService::RunModal(ClockWindow& owner, int templateId, std::intptr_t param) {
-    QWidget* parent = WidgetOf(owner);
-    QPointer<QtDialog> dialog = Create(parent, templateId);
+    QPointer<QtDialog> dialog = Create(WidgetOf(owner), templateId);
     if (!dialog) return -1;
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->Open(param, parent);
+    dialog->Open(param, true);
     const int result = dialog ? dialog->RunLoop() : -1;
     if (dialog) dialog->deleteLater();
     return result;
 }
 
 bool QtDialogService::OpenModeless(ClockWindow& owner, int templateId, std::intptr_t param) {
-    QWidget* parent = WidgetOf(owner);
-    QtDialog* dialog = Create(parent, templateId);
+    QtDialog* dialog = Create(WidgetOf(owner), templateId);
     if (!dialog) return false;
-    dialog->Open(param, parent);
+    dialog->Open(param, false);
     return true;
 }
 

@@ -16,9 +16,11 @@
 // - Escape and the close box send Cancel: a procedure that leaves it
 //   unhandled keeps the dialog open.  The close box exists only with
 //   WS_SYSMENU;
-// - modal dialogs block input to their owner (Qt::WindowModal) in a nested
-//   event loop, in which the owner's timers and paints go on; modeless ones
-//   are children of their owner and go with it;
+// - every dialog is owned by a window: transient for it (kept above it)
+//   and deleted with it, but not its child widget; a modal dialog runs a
+//   nested event loop with its owner disabled, in which the owner's timers
+//   and paints go on and its other dialogs (the notification boxes) stay
+//   usable;
 // - DS_CENTER centres the dialog in its screen's work area, DS_CENTERMOUSE
 //   on the pointer, otherwise it is placed relative to the owner's client
 //   area; always kept inside the work area.  DS_SETFOREGROUND raises and
@@ -75,7 +77,8 @@ public:
     // takes the dialog away.  The procedure's answer.
     bool Deliver(const DialogMessage& message);
     // Initialises, places and shows the dialog.
-    void Open(std::intptr_t param, QWidget* owner);
+    void Open(std::intptr_t param, bool modal);
+    QWidget* owner() const { return owner_; }
     // For a modal dialog: runs until it ends; its result.
     int RunLoop();
 
@@ -131,6 +134,7 @@ private:
     int result_ = 0;
     int delivering_ = 0;
     QEventLoop* loop_ = nullptr;
+    QPointer<QWidget> owner_;
 };
 
 class QtDialogService final : public DialogService {
