@@ -1,10 +1,16 @@
 # The context menu of the real clock: a right click opens it with its top-left
 # corner at the pointer; choosing "常に手前に表示" switches the flag; the
-# about box is modal and closes only through OK; "終了(&X)" closes the
-# clock, which saves it like any other close.
+# about box is modal and closes only through OK; the date and time entry
+# starts the desktop's tool; "終了(&X)" closes the clock, which saves it like
+# any other close.
 source "$SORIKA_E2E_DIR/lib.sh"
 source "$SORIKA_E2E_DIR/ui_lib.sh"
 write_settings NowX=600 NowY=300 width=48 height=48 TopMostFlag=0
+# A desktop's date and time tool that only notes how it was started.
+mkdir -p "$E2E_TMP/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/datetime-args"\n' "$E2E_TMP" >"$E2E_TMP/bin/gnome-control-center"
+chmod +x "$E2E_TMP/bin/gnome-control-center"
+export PATH="$E2E_TMP/bin:$PATH"
 start_xvfb
 start_clock
 cx=$((WX + WW / 2))
@@ -38,6 +44,13 @@ sleep 0.5
 xdotool mousemove $((ax + 152)) $((ay + 41)) click 1
 sleep 0.3
 [ -z "$(other_windows 'SORIKAについて')" ] || fail "OK did not close the about box"
+
+# "日付と時刻の調整(&A)..." starts the desktop's tool with its arguments.
+xdotool mousemove "$cx" "$cy" click 3
+wait_windows SORIKA 1 >/dev/null || fail "no menu for the date and time"
+xdotool key a
+for i in $(seq 1 50); do [ -s "$E2E_TMP/datetime-args" ] && break; sleep 0.1; done
+expect_eq "$(cat "$E2E_TMP/datetime-args" 2>/dev/null)" datetime "the date and time tool's arguments"
 
 # Exit by its mnemonic.
 xdotool mousemove "$cx" "$cy" click 3
