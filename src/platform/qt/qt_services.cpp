@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -22,6 +23,28 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The left button selects in the clock's menu; the right one does nothing
+// on its items (a click outside still closes the menu).
+class LeftButtonOnly final : public QObject {
+public:
+    explicit LeftButtonOnly(QMenu& menu) : menu_(menu) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &menu_ && (event->type() == QEvent::MouseButtonPress ||
+                                  event->type() == QEvent::MouseButtonRelease ||
+                                  event->type() == QEvent::MouseButtonDblClick)) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton && menu_.rect().contains(mouse->position().toPoint()))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMenu& menu_;
+};
+
 }  // namespace
 
 // --- popup menu ----------------------------------------------------------------
@@ -29,6 +52,8 @@ QString FromUtf8(std::string_view text) {
 void QtPopupMenus::TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> items, Point screen) {
     QWidget* parent = WidgetOf(owner);
     QMenu menu(parent);
+    LeftButtonOnly leftOnly(menu);
+    menu.installEventFilter(&leftOnly);
     for (const MenuItem& item : items) {
         if (item.flags & kMenuSeparator) {
             menu.addSeparator();
