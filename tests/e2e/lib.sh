@@ -86,6 +86,31 @@ setting() {
   "$SORIKA_TOOLS/settings-dump" --screen-width "$SCREEN_W" | sed -n "s/^$1=//p"
 }
 
+# Writes the 36 bytes of a design given as comma-separated hex to a file.
+write_design() {
+  printf "$(printf '%s' "$1" | sed 's/\([0-9a-f][0-9a-f]\),*/\\x\1/g')" >"$2"
+  [ "$(stat -c %s "$2")" -eq 36 ] || fail "design file $2"
+}
+
+# Compares the window's client area on the screen (inside its shape, with a
+# frame of 4 pixels) with the software rendering of DESIGN_FILE at the
+# client's size and the current time.  The screen is read away from the
+# minute's repaint, and again should the minute turn meanwhile.
+expect_face() {
+  local design=$1 cw=$2 ch=$3 before after s
+  while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
+  for attempt in 1 2; do
+    before=$(date +%H:%M)
+    import -window root -depth 8 "$E2E_TMP/shot.ppm"
+    after=$(date +%H:%M)
+    [ "$before" = "$after" ] && break
+    sleep 4
+  done
+  "$SORIKA_TOOLS/face-render" "$design" "$cw" "$ch" "$after" >"$E2E_TMP/expected.ppm"
+  "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" 4 4 "$E2E_TMP/expected.ppm" ||
+    fail "the face on the screen differs from the rendering for $after"
+}
+
 expect_eq() {
   [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"
 }
