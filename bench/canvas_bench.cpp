@@ -29,13 +29,14 @@ void SetBytes(benchmark::State& state, Size s) {
     state.SetLabel(std::to_string(s.w) + "x" + std::to_string(s.h));
 }
 
-// The floor: filling and copying the whole image with the plainest loops.
+// The floor: filling and copying the whole image with the C library's
+// memset and memcpy.
 void BM_FloorFill(benchmark::State& state) {
     const Size s = SizeOf(state);
     Image image(s.w, s.h);
-    Pixel v = 0;
+    int v = 0;
     for (auto _ : state) {
-        std::fill(image.pixels.begin(), image.pixels.end(), ++v);
+        std::memset(image.pixels.data(), ++v & 0xFF, image.pixels.size() * sizeof(Pixel));
         benchmark::ClobberMemory();
     }
     SetBytes(state, s);

@@ -55,20 +55,31 @@ void WalkEllipseQuadrant(std::int64_t w, std::int64_t h, Visit&& visit) {
     const std::int64_t c = h - 1;
     const std::int64_t aa = a * a;
     const std::int64_t cc = c * c;
-    const std::int64_t aacc = aa * cc;
-    auto f = [&](std::int64_t x, std::int64_t y) { return cc * x * x + aa * y * y - aacc; };
     std::int64_t x = a;
     std::int64_t y = c % 2;
     const std::int64_t xMin = a % 2;
+    // F and its differences, kept incrementally (all exact in 64 bits):
+    // f = F(x, y), dy = F(x, y + 2) - f, dx = F(x - 2, y) - f.
+    std::int64_t f = cc * x * x + aa * y * y - aa * cc;
+    std::int64_t dy = aa * (4 * y + 4);
+    std::int64_t dx = cc * (4 - 4 * x);
     while (x >= xMin) {
         if (!visit(x, y)) return;
-        const std::int64_t eY = f(x, y + 2);
-        const std::int64_t eD = f(x - 2, y + 2);
-        const std::int64_t eX = f(x - 2, y);
+        const std::int64_t eY = f + dy;       // F(x, y + 2)
+        const std::int64_t eX = f + dx;       // F(x - 2, y)
+        const std::int64_t eD = f + dy + dx;  // F(x - 2, y + 2)
         const bool stepY = eD + eX <= 0;
         const bool stepX = eD + eY >= 0;
-        if (stepY) y += 2;
-        if (stepX) x -= 2;
+        if (stepY) {
+            f += dy;
+            dy += 8 * aa;
+            y += 2;
+        }
+        if (stepX) {
+            f += dx;
+            dx += 8 * cc;
+            x -= 2;
+        }
     }
 }
 

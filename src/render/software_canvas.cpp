@@ -71,6 +71,28 @@ Pixel BrushPixel(COLORREF colour) {
     return ToPixel(colour);
 }
 
+// Fills n pixels.  Blocks of a fixed eight let every compiler turn the inner
+// loop into vector stores (GCC leaves a plain std::fill of 32-bit values
+// scalar at -O2, at half the memory bandwidth).
+inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        for (std::size_t k = 0; k < 8; ++k) p[i + k] = v;
+    }
+    for (; i < n; ++i) p[i] = v;
+}
+
+// Copies n pixels between images.  A plain vector loop: for rows of a few
+// kilobytes the C library's memcpy uses "rep movsb", which crawls when source
+// and destination sit at nearly the same offset within a page (two images
+// of one size usually do).
+inline void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
+    if (dst == src) return;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 8 * sizeof(Pixel));  // inlined moves
+    for (; i < n; ++i) dst[i] = src[i];
+}
+
 }  // namespace
 
 SoftwareCanvas::SoftwareCanvas(Image& image) : image_(image) {
@@ -140,25 +162,32 @@ void SoftwareCanvas::SetClipRectangle(int left, int top, int right, int bottom) 
 // The clip is the elliptic region of the box, seen through the image.
 void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     SyncSize();
-    std::fill(clipLeft_.begin(), clipLeft_.end(), 0);
-    std::fill(clipRight_.begin(), clipRight_.end(), 0);
+    // The region's rows are contiguous, so every row between the first and
+    // the last one seen here is set, and no other row is ever consulted.
     std::int64_t rowMin = height_;
     std::int64_t rowMax = -1;
+    std::int64_t xMin = width_;
+    std::int64_t xMax = 0;
     ForEachEllipticRegionSpan(left, top, right, bottom,
                               [&](std::int64_t y, std::int64_t l, std::int64_t r) {
                                   if (y < 0 || y >= height_) return;
                                   l = std::max<std::int64_t>(l, 0);
                                   r = std::min<std::int64_t>(r, width_);
-                                  if (l >= r) return;
+                                  if (l >= r) l = r = 0;
                                   clipLeft_[y] = static_cast<std::int32_t>(l);
                                   clipRight_[y] = static_cast<std::int32_t>(r);
                                   rowMin = std::min(rowMin, y);
                                   rowMax = std::max(rowMax, y);
+                                  if (l < r) {
+                                      xMin = std::min(xMin, l);
+                                      xMax = std::max(xMax, r);
+                                  }
                               });
     clipTop_ = rowMin;
     clipBottom_ = rowMax + 1;
-    if (clipTop_ >= clipBottom_) clipTop_ = clipBottom_ = 0;
-    FinishClip();
+    clipMinX_ = xMin;
+    clipMaxX_ = xMax;
+    if (clipTop_ >= clipBottom_ || clipMinX_ >= clipMaxX_) clipTop_ = clipBottom_ = 0;
 }
 
 inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int64_t right,
@@ -167,8 +196,7 @@ inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int
     left = std::max<std::int64_t>(left, clipLeft_[y]);
     right = std::min<std::int64_t>(right, clipRight_[y]);
     if (left >= right) return;
-    Pixel* row = image_.row(static_cast<int>(y));
-    std::fill(row + left, row + right, pixel);
+    FillPixels(image_.row(static_cast<int>(y)) + left, static_cast<std::size_t>(right - left), pixel);
 }
 
 void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COLORREF colour) {
@@ -260,6 +288,10 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
     const bool xMajor = Abs(dx) >= Abs(dy);
     const std::int64_t q = xMajor ? Abs(dx) : Abs(dy);
     if (q == 0 || ClipEmpty()) return;
+    if (q == 1) {  // one step: only the start pixel (outlines of curves are made of these)
+        FillSpan(y1, x1, x1 + 1, pixel);
+        return;
+    }
     const std::int64_t major0 = xMajor ? x1 : y1;
     const std::int64_t minor0 = xMajor ? y1 : x1;
     const std::int64_t step = (xMajor ? dx : dy) > 0 ? 1 : -1;
@@ -312,7 +344,25 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
                              : static_cast<std::int64_t>(Wide{2} * d * lo + q - 1 - Wide{start} * q2);
     const std::int64_t inc = 2 * d;  // |inc| <= 2q
     std::int64_t major = major0 + step * lo;
-    if (xMajor) {
+    if (xMajor && q < 4 * Abs(d)) {
+        // Steep enough for short runs: pixel by pixel, moving a row pointer.
+        // Every row reached is inside the clip's rows already.
+        Pixel* row = image_.row(static_cast<int>(minor));
+        for (std::int64_t i = lo; i < hi; ++i) {
+            if (major >= clipLeft_[minor] && major < clipRight_[minor]) row[major] = pixel;
+            major += step;
+            rem += inc;
+            if (rem >= q2) {
+                rem -= q2;
+                ++minor;
+                row += width_;
+            } else if (rem < 0) {
+                rem += q2;
+                --minor;
+                row -= width_;
+            }
+        }
+    } else if (xMajor) {
         // Runs of equal y become one span.
         std::int64_t runStart = major;
         std::int64_t runY = minor;
@@ -338,8 +388,12 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
         const std::int64_t b = std::max(runStart, major - step);
         FillSpan(runY, a, b + 1, pixel);
     } else {
+        // One pixel a row; the rows are inside the clip's already.
+        Pixel* row = image_.row(static_cast<int>(major));
+        const std::ptrdiff_t stride = step * width_;
         for (std::int64_t i = lo; i < hi; ++i) {
-            FillSpan(major, minor, minor + 1, pixel);
+            if (minor >= clipLeft_[major] && minor < clipRight_[major]) row[minor] = pixel;
+            row += stride;
             major += step;
             rem += inc;
             if (rem >= q2) {
@@ -423,7 +477,7 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
     active_.resize(total);
     crossings_.resize(total);
     Edge* active = active_.data();
-    Crossing* crossings = crossings_.data();
+    std::int64_t* crossings = crossings_.data();
     const Edge* pending = edges_.data();
     std::size_t next = 0;
     std::size_t live = 0;
@@ -435,39 +489,55 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
             y = pending[next].yStart;
             continue;
         }
-        // Crossings sorted by x (insertion: a row holds a handful).
-        for (std::size_t k = 0; k < live; ++k) {
-            const Crossing c{active[k].x + (active[k].frac > 0 ? 1 : 0), active[k].winding};
-            std::size_t m = k;
-            while (m > 0 && crossings[m - 1].x > c.x) {
-                crossings[m] = crossings[m - 1];
-                --m;
+        if (live == 2) {
+            // The usual row of a simple outline: crossing edges of a closed
+            // polygon come in pairs of opposite direction, so the run
+            // between the two is inside.
+            const std::int64_t a = active[0].x + (active[0].frac > 0 ? 1 : 0);
+            const std::int64_t b = active[1].x + (active[1].frac > 0 ? 1 : 0);
+            FillSpan(y, std::min(a, b), std::max(a, b), pixel);
+        } else {
+            // Crossings sorted by x (insertion: a row holds a handful), each
+            // kept as one number: 2x, plus 1 for a downward edge.
+            for (std::size_t k = 0; k < live; ++k) {
+                const std::int64_t c = 2 * (active[k].x + (active[k].frac > 0 ? 1 : 0)) +
+                                       (active[k].winding > 0 ? 1 : 0);
+                std::size_t m = k;
+                while (m > 0 && crossings[m - 1] > c) {
+                    crossings[m] = crossings[m - 1];
+                    --m;
+                }
+                crossings[m] = c;
             }
-            crossings[m] = c;
-        }
-        int winding = 0;
-        std::int64_t runStart = 0;
-        for (std::size_t k = 0; k < live; ++k) {
-            const int before = winding;
-            winding += crossings[k].winding;
-            if (before == 0 && winding != 0) {
-                runStart = crossings[k].x;
-            } else if (before != 0 && winding == 0) {
-                FillSpan(y, runStart, crossings[k].x, pixel);
+            int winding = 0;
+            std::int64_t runStart = 0;
+            for (std::size_t k = 0; k < live; ++k) {
+                const int before = winding;
+                winding += (crossings[k] & 1) ? 1 : -1;
+                const std::int64_t x = crossings[k] >> 1;  // the low bit is the flag
+                if (before == 0 && winding != 0) {
+                    runStart = x;
+                } else if (before != 0 && winding == 0) {
+                    FillSpan(y, runStart, x, pixel);
+                }
             }
         }
         ++y;
-        std::size_t kept = 0;
+        bool ended = false;
         for (std::size_t k = 0; k < live; ++k) {
-            Edge e = active[k];
-            if (e.yEnd <= y) continue;
+            Edge& e = active[k];
+            ended = ended || e.yEnd <= y;
             e.x += e.stepX;
             e.frac += e.stepFrac;
             if (e.frac >= e.dy) {
                 e.frac -= e.dy;
                 ++e.x;
             }
-            active[kept++] = e;
+        }
+        if (!ended) continue;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < live; ++k) {
+            if (active[k].yEnd > y) active[kept++] = active[k];
         }
         live = kept;
     }
@@ -645,22 +715,33 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
         const Run rows = StretchSources(height > 0 ? y : -y, imageHeight, dh, height < 0);
         if (rows.first != cached.first || rows.last != cached.last) {
             cached = rows;
-            const Pixel* src = image.row(static_cast<int>(rows.first)) + srcFirst;
-            if (rows.last - rows.first > 1) {
-                std::memcpy(andBuffer_.data(), src, andBuffer_.size() * sizeof(Pixel));
-                for (std::int64_t r = rows.first + 1; r < rows.last; ++r) {
-                    const Pixel* more = image.row(static_cast<int>(r)) + srcFirst;
-                    for (std::size_t k = 0; k < andBuffer_.size(); ++k) andBuffer_[k] &= more[k];
-                }
-                src = andBuffer_.data();
-            }
-            if (single) {
-                for (std::size_t k = 0; k < cols; ++k) rowBuffer_[k] = src[columns_[k].first - srcFirst];
-            } else {
+            // Raw pointers: the pixel stores must not make the compiler
+            // reload the column table on every step.
+            const SourceRun* runs = columns_.data();
+            Pixel* out = rowBuffer_.data();
+            const Pixel* src = image.row(static_cast<int>(rows.first));
+            if (rows.last - rows.first == 1 && single) {
+                for (std::size_t k = 0; k < cols; ++k) out[k] = src[runs[k].first];
+            } else if (rows.last - rows.first <= 2) {
+                const Pixel* src2 = image.row(static_cast<int>(rows.last - 1));
                 for (std::size_t k = 0; k < cols; ++k) {
                     Pixel v = ~Pixel{0};
-                    for (std::int32_t j = columns_[k].first; j < columns_[k].last; ++j) v &= src[j - srcFirst];
-                    rowBuffer_[k] = v;
+                    for (std::int32_t j = runs[k].first; j < runs[k].last; ++j) v &= src[j] & src2[j];
+                    out[k] = v;
+                }
+            } else {
+                // Many rows: AND them into one row first, then the columns.
+                Pixel* acc = andBuffer_.data();
+                const std::size_t n = andBuffer_.size();
+                std::memcpy(acc, src + srcFirst, n * sizeof(Pixel));
+                for (std::int64_t r = rows.first + 1; r < rows.last; ++r) {
+                    const Pixel* more = image.row(static_cast<int>(r)) + srcFirst;
+                    for (std::size_t k = 0; k < n; ++k) acc[k] &= more[k];
+                }
+                for (std::size_t k = 0; k < cols; ++k) {
+                    Pixel v = ~Pixel{0};
+                    for (std::int32_t j = runs[k].first; j < runs[k].last; ++j) v &= acc[j - srcFirst];
+                    out[k] = v;
                 }
             }
         }
@@ -687,8 +768,8 @@ void SoftwareCanvas::CopyImage(int width, int height, const Image& image) {
         const std::int64_t left = std::max<std::int64_t>(x0, clipLeft_[y]);
         const std::int64_t right = std::min<std::int64_t>(x1, clipRight_[y]);
         if (left >= right) continue;
-        std::memmove(image_.row(static_cast<int>(y)) + left, image.row(static_cast<int>(y)) + left,
-                    static_cast<std::size_t>(right - left) * sizeof(Pixel));
+        CopyPixels(image_.row(static_cast<int>(y)) + left, image.row(static_cast<int>(y)) + left,
+                   static_cast<std::size_t>(right - left));
     }
 }
 

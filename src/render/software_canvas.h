@@ -58,10 +58,6 @@ private:
         std::int64_t dy;
         int winding;
     };
-    struct Crossing {
-        std::int64_t x;
-        int winding;
-    };
     struct RingPoint {
         std::int64_t x;
         std::int64_t y;
@@ -106,7 +102,7 @@ private:
     std::vector<Edge> edges_;
     std::vector<Edge> active_;
     std::vector<RingPoint> ring_;
-    std::vector<Crossing> crossings_;
+    std::vector<std::int64_t> crossings_;
     std::vector<SourceRun> columns_;
     std::vector<Pixel> rowBuffer_;
     std::vector<Pixel> andBuffer_;
