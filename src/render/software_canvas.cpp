@@ -74,12 +74,23 @@ Pixel BrushPixel(COLORREF colour) {
 // Fills n pixels.  Blocks of a fixed eight let every compiler turn the inner
 // loop into vector stores (GCC leaves a plain std::fill of 32-bit values
 // scalar at -O2, at half the memory bandwidth).
+// Short spans (most spans of small shapes) end with overlapping four-pixel
+// stores instead of a loop of single ones.
 inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
+    if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) p[i] = v;
+        return;
+    }
+    const Pixel quad[4] = {v, v, v, v};
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         for (std::size_t k = 0; k < 8; ++k) p[i + k] = v;
     }
-    for (; i < n; ++i) p[i] = v;
+    if (n - i >= 4) {
+        std::memcpy(p + i, quad, sizeof quad);
+        i += 4;
+    }
+    if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);
 }
 
 // Copies n pixels between images.  A plain vector loop: for rows of a few
@@ -301,31 +312,30 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
     const std::int64_t minorLo = xMajor ? clipTop_ : clipMinX_;
     const std::int64_t minorHi = xMajor ? clipBottom_ : clipMaxX_;
 
-    // Steps whose major coordinate lies inside the clip's bounds.
+    const std::int64_t q2 = 2 * q;
     std::int64_t lo = 0;
     std::int64_t hi = q;
-    if (step > 0) {
-        lo = std::max(lo, majorLo - major0);
-        hi = std::min(hi, majorHi - major0);
-    } else {
-        lo = std::max(lo, major0 - majorHi + 1);
-        hi = std::min(hi, major0 - majorLo + 1);
-    }
-    if (lo >= hi) return;
-    // 2 d i + q - 1 needs more than 64 bits only for lines longer than 2^30.
-    const bool small = q <= (std::int64_t{1} << 30);
-    const std::int64_t q2 = 2 * q;
-    auto offsetAt = [&](std::int64_t i) {
-        return small ? FloorDiv64(2 * d * i + q - 1, q2) : FloorDiv(Wide{2} * d * i + q - 1, q2);
-    };
-    auto inside = [&](std::int64_t i) {
-        const std::int64_t m = minor0 + offsetAt(i);
-        return m >= minorLo && m < minorHi;
-    };
-    // The minor coordinate is monotonic in i: narrow to the clip's bounds
-    // when the ends stick out.
-    if (!inside(lo) || !inside(hi - 1)) {
+    std::int64_t minor = minor0;
+    std::int64_t rem = q - 1;  // num = 2 d i + q - 1 at i = 0, and its offset 0
+    const bool within = x1 >= clipMinX_ && x1 < clipMaxX_ && x2 >= clipMinX_ && x2 < clipMaxX_ &&
+                        y1 >= clipTop_ && y1 < clipBottom_ && y2 >= clipTop_ && y2 < clipBottom_;
+    if (!within) {
+        // Steps whose major coordinate lies inside the clip's bounds.
+        if (step > 0) {
+            lo = std::max(lo, majorLo - major0);
+            hi = std::min(hi, majorHi - major0);
+        } else {
+            lo = std::max(lo, major0 - majorHi + 1);
+            hi = std::min(hi, major0 - majorLo + 1);
+        }
+        if (lo >= hi) return;
+        // 2 d i + q - 1 needs more than 64 bits only for lines longer than 2^30.
+        const bool small = q <= (std::int64_t{1} << 30);
+        auto offsetAt = [&](std::int64_t i) {
+            return small ? FloorDiv64(2 * d * i + q - 1, q2) : FloorDiv(Wide{2} * d * i + q - 1, q2);
+        };
         auto minorAt = [&](std::int64_t i) { return minor0 + offsetAt(i); };
+        // The minor coordinate is monotonic in i: narrow to the clip's bounds.
         if (d >= 0) {
             lo = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) >= minorLo; });
             hi = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) >= minorHi; });
@@ -334,14 +344,13 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
             hi = FirstTrue(lo, hi, [&](std::int64_t i) { return minorAt(i) < minorLo; });
         }
         if (lo >= hi) return;
+        // Walk the minor coordinate incrementally from there: num kept as
+        // minor offset * 2q + rem, rem in [0, 2q).
+        const std::int64_t start = offsetAt(lo);
+        minor = minor0 + start;
+        rem = small ? 2 * d * lo + q - 1 - start * q2
+                    : static_cast<std::int64_t>(Wide{2} * d * lo + q - 1 - Wide{start} * q2);
     }
-
-    // Walk the minor coordinate incrementally: num = 2 d i + q - 1 kept as
-    // minor offset * 2q + rem, rem in [0, 2q).
-    const std::int64_t start = offsetAt(lo);
-    std::int64_t minor = minor0 + start;
-    std::int64_t rem = small ? 2 * d * lo + q - 1 - start * q2
-                             : static_cast<std::int64_t>(Wide{2} * d * lo + q - 1 - Wide{start} * q2);
     const std::int64_t inc = 2 * d;  // |inc| <= 2q
     std::int64_t major = major0 + step * lo;
     if (xMajor && q < 4 * Abs(d)) {
@@ -448,7 +457,10 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
         const std::int64_t dx = bottom.x - top.x;
         const std::int64_t t = y0 - top.y;
         Edge e;
-        if (Abs(dx) < (std::int64_t{1} << 31) && t < (std::int64_t{1} << 31)) {
+        if (t == 0) {
+            e.x = top.x;
+            e.frac = 0;
+        } else if (Abs(dx) < (std::int64_t{1} << 31) && t < (std::int64_t{1} << 31)) {
             const std::int64_t offset = dx * t;
             const std::int64_t whole = FloorDiv64(offset, dy);
             e.x = top.x + whole;
