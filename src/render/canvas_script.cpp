@@ -16,9 +16,6 @@ namespace sorika {
 
 namespace {
 
-// Canvases and source images beyond this many pixels are refused (left
-// empty) instead of exhausting memory; the oracle cannot make them either.
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
 // Points a polygon may have; further points are ignored.
 constexpr long kMaxPolygonPoints = 1 << 20;
 
@@ -63,7 +60,8 @@ constexpr std::size_t kImageRowSize = 1 << 20;
 
 class Script {
 public:
-    explicit Script(LineReader& reader) : reader_(reader), canvas_(image_) {}
+    Script(LineReader& reader, const CanvasScriptLimits& limits)
+        : reader_(reader), limits_(limits), canvas_(image_) {}
 
     int RunLine(std::string line);
     int RunBench(const std::vector<std::string>& lines, int passes);
@@ -79,7 +77,10 @@ private:
     void Hex();
     void Dump();
 
+    bool Fits(long w, long h) const { return w > 0 && h > 0 && std::int64_t{w} * h <= limits_.maxPixels; }
+
     LineReader& reader_;
+    CanvasScriptLimits limits_;
     Image image_;
     SoftwareCanvas canvas_;
     // Until an image is loaded (or when one could not be made) the source is
@@ -91,10 +92,6 @@ private:
     long height_ = 0;
     Pixel background_ = 0;
 };
-
-bool Fits(long w, long h) {
-    return w > 0 && h > 0 && std::int64_t{w} * h <= kMaxPixels;
-}
 
 void Script::NewCanvas(long w, long h, COLORREF bg) {
     width_ = w;
@@ -265,6 +262,10 @@ int Script::RunLine(std::string line) {
 // One warm-up pass, then passes timed; prints the median and the minimum
 // time of one pass in microseconds.
 int Script::RunBench(const std::vector<std::string>& lines, int passes) {
+    if (passes > limits_.maxBenchPasses) {
+        error = "bench: more passes than allowed";
+        return 2;
+    }
     std::vector<double> times;
     for (int pass = -1; pass < passes; ++pass) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -310,7 +311,7 @@ bool EndLine(const std::string& line) {
 
 }  // namespace
 
-CanvasScriptResult RunCanvasScript(std::string_view raw) {
+CanvasScriptResult RunCanvasScript(std::string_view raw, const CanvasScriptLimits& limits) {
     // Text-mode standard input: Ctrl-Z ends it and CR LF reads as LF.
     std::string text;
     text.reserve(raw.size());
@@ -321,7 +322,7 @@ CanvasScriptResult RunCanvasScript(std::string_view raw) {
         text += c;
     }
     LineReader reader(text);
-    Script script(reader);
+    Script script(reader, limits);
     CanvasScriptResult result;
     std::string line;
     while (reader.Next(line, kLineSize)) {

@@ -19,6 +19,14 @@ struct CanvasScriptResult {
     int status = 0;      // 0, or 2 after an unknown operation (which stops the run)
 };
 
-CanvasScriptResult RunCanvasScript(std::string_view text);
+// Bounds on what a script may ask for.  Canvases and images beyond
+// maxPixels are refused (left empty); a timed block of more passes than
+// maxBenchPasses stops the run with status 2.
+struct CanvasScriptLimits {
+    long long maxPixels = 1LL << 26;
+    int maxBenchPasses = 1 << 30;
+};
+
+CanvasScriptResult RunCanvasScript(std::string_view text, const CanvasScriptLimits& limits = {});
 
 }  // namespace sorika
