@@ -11,8 +11,9 @@ outputs are compared case by case.  GDI under Wine paints stray pixels into
 the unreached top and bottom rows of narrow, tall ellipses and elliptic
 regions (they vary from run to run); a mismatch confined to such rows is
 counted as tip noise.  Wine also overflows 32 bits on chord radials whose
-point lies so far off that |radial| * radius passes 2^31, and on polygons
-spanning 2^30 or more (counted as ovfl).
+point lies so far off that |radial| * radius passes 2^31, on polygons
+spanning 2^30 or more, and on lines whose major delta reaches 2^29
+(counted as ovfl).
 Any other mismatch is a failure.  Failing cases are
 written to --keep for a closer look.
 """
@@ -58,9 +59,10 @@ def tip_rows(l, t, r, b, region):
 def radial_overflow(ops):
     """Wine forms the chord's radial cross products in 32 bits, so a radial
     point so far off that |radial| * radius passes 2^31 turns the arc
-    around; and it doubles polygon edge lengths in 32 bits, so an edge
-    spanning 2^30 or more fills wrongly.  The canvas keeps the exact
-    geometry in both."""
+    around; it doubles polygon edge lengths in 32 bits, so an edge spanning
+    2^30 or more fills wrongly; and a line (or polygon edge) whose major
+    delta reaches 2^29 can be drawn in the wrong place.  The canvas keeps
+    the exact geometry in all three."""
     for op in ops:
         f = op.split()
         if f[0] == "chord":
@@ -71,7 +73,11 @@ def radial_overflow(ops):
         elif f[0] == "poly":
             pts = list(map(int, f[3:3 + 2 * int(f[2])]))
             xs, ys = pts[0::2], pts[1::2]
-            if xs and max(max(xs) - min(xs), max(ys) - min(ys)) >= 2**30:
+            if xs and max(max(xs) - min(xs), max(ys) - min(ys)) >= 2**29:
+                return True
+        elif f[0] == "line":
+            x1, y1, x2, y2 = map(int, f[1:5])
+            if max(abs(x2 - x1), abs(y2 - y1)) >= 2**29:
                 return True
     return False
 
@@ -369,6 +375,7 @@ def main():
 
     stats = defaultdict(lambda: [0, 0, 0, 0, 0, 0])  # cases, ops, match, tip, overflow, fail
     failures = []
+    ours_extra = []
     for (kind, size, ops), a, b in zip(cases, ours_p, gdi_p):
         s = stats[kind]
         s[0] += 1
@@ -380,6 +387,12 @@ def main():
                     if y >= len(a) or y >= len(b) or a[y] != b[y]}
         if bad_rows and bad_rows <= case_tip_rows(ops):
             s[3] += 1
+            # The noise is GDI painting stray pixels; the canvas painting a
+            # pixel where GDI left the background would be a real fault.
+            if kind not in IMAGE_KINDS and any(
+                    ca != "." and cb == "." for y in bad_rows if y < len(a) and y < len(b)
+                    for ca, cb in zip(a[y], b[y])):
+                ours_extra.append((kind, ops))
         elif radial_overflow(ops):
             s[4] += 1
         else:
@@ -392,6 +405,7 @@ def main():
         total = [x + y for x, y in zip(total, s)]
         print("%-8s %6d %6d %6d %6d %6d %6d" % ((kind,) + tuple(s)))
     print("%-8s %6d %6d %6d %6d %6d %6d" % (("total",) + tuple(total)))
+    print("tip-noise cases where the canvas paints a pixel GDI left blank: %d" % len(ours_extra))
     if args.keep and failures:
         os.makedirs(args.keep, exist_ok=True)
         for n, (kind, size, ops, a, b) in enumerate(failures[:50]):

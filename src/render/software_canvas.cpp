@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace sorika {
 
@@ -75,8 +76,18 @@ Pixel BrushPixel(COLORREF colour) {
 // loop into vector stores (GCC leaves a plain std::fill of 32-bit values
 // scalar at -O2, at half the memory bandwidth).
 // Short spans (most spans of small shapes) end with overlapping four-pixel
-// stores instead of a loop of single ones.
+// stores instead of a loop of single ones.  Long spans go to the C library's
+// wmemset where wchar_t is 32 bits: it is tuned per processor (wide stores,
+// fast string instructions) and reaches memset's speed, which a portable
+// loop does not.  The library call is opaque, so the pixels are only ever
+// seen as Pixel by this code.
 inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
+    if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
+        if (n >= 64) {
+            std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(v), n);
+            return;
+        }
+    }
     if (n < 4) {
         for (std::size_t i = 0; i < n; ++i) p[i] = v;
         return;
@@ -127,7 +138,9 @@ void SoftwareCanvas::SyncSize() {
 void SoftwareCanvas::FinishClip() {
     clipMinX_ = width_;
     clipMaxX_ = 0;
+    clipFullWidth_ = true;
     for (std::int64_t y = clipTop_; y < clipBottom_; ++y) {
+        clipFullWidth_ = clipFullWidth_ && clipLeft_[y] == 0 && clipRight_[y] == width_;
         if (clipLeft_[y] >= clipRight_[y]) continue;
         clipMinX_ = std::min<std::int64_t>(clipMinX_, clipLeft_[y]);
         clipMaxX_ = std::max<std::int64_t>(clipMaxX_, clipRight_[y]);
@@ -198,6 +211,7 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     clipBottom_ = rowMax + 1;
     clipMinX_ = xMin;
     clipMaxX_ = xMax;
+    clipFullWidth_ = false;  // an ellipse's rows differ (a box this wide may not, but that is rare)
     if (clipTop_ >= clipBottom_ || clipMinX_ >= clipMaxX_) clipTop_ = clipBottom_ = 0;
 }
 
@@ -219,6 +233,11 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
     y1 = std::min(y1, clipBottom_);
     if (x0 >= x1 || y0 >= y1 || x1 <= clipMinX_ || x0 >= clipMaxX_) return;
     const Pixel pixel = BrushPixel(colour);
+    if (x0 <= 0 && x1 >= width_ && clipFullWidth_) {
+        // Whole rows of an unclipped image: one contiguous block.
+        FillPixels(image_.row(static_cast<int>(y0)), static_cast<std::size_t>((y1 - y0) * width_), pixel);
+        return;
+    }
     for (std::int64_t y = y0; y < y1; ++y) FillSpan(y, x0, x1, pixel);
 }
 

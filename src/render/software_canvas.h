@@ -93,6 +93,7 @@ private:
     std::int64_t clipBottom_ = 0;
     std::int64_t clipMinX_ = 0;  // bounds of all clip spans
     std::int64_t clipMaxX_ = 0;
+    bool clipFullWidth_ = false;  // every clip row spans the whole image width
     std::vector<std::int32_t> clipLeft_;
     std::vector<std::int32_t> clipRight_;
 
