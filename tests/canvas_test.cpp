@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/canvas_script.h"
@@ -131,6 +132,32 @@ TEST(EllipticRegion, SpansAreOrderedRowsOfTheShrunkBox) {
     }
     EXPECT_FALSE(EllipticRegion(5, 5, 5, 40).empty());  // a column left of 5
     EXPECT_TRUE(EllipticRegion(5, 5, 6, 40).empty());
+}
+
+// Rows (fills, regions) and the ring of points (chords) come from two
+// codings of one walk; they must agree on every row's first point.
+TEST(EllipseWalk, RowsAreTheFirstPointsOfTheQuadrantWalk) {
+    auto check = [](std::int64_t w, std::int64_t h) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> want, got;
+        WalkEllipseQuadrant(w, h, [&](std::int64_t x, std::int64_t y) {
+            if (want.empty() || want.back().first != y) want.push_back({y, x});
+            return true;
+        });
+        WalkEllipseRows(w, h, [&](std::int64_t y, std::int64_t x) {
+            got.push_back({y, x});
+            return true;
+        });
+        EXPECT_EQ(got, want) << w << " x " << h;
+    };
+    for (std::int64_t w = 1; w <= 90; ++w) {
+        for (std::int64_t h = 1; h <= 90; ++h) check(w, h);
+    }
+    for (const std::int64_t big : {1000, 2160, 3839, 3840, 32768}) {
+        for (const std::int64_t other : {1, 2, 3, 7, 1023, 2160}) {
+            check(big, other);
+            check(other, big);
+        }
+    }
 }
 
 using Draw = std::function<void(Canvas&)>;

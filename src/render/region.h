@@ -84,16 +84,45 @@ void WalkEllipseQuadrant(std::int64_t w, std::int64_t h, Visit&& visit) {
 }
 
 // The rows of the walk: for each doubled offset Y it reaches, the largest X
-// emitted there (the row's outline extends from -X to X).  Rows come from
-// the centre outward.  visit(Y, X) returns false to stop early.
+// emitted there (the row's outline extends from -X to X), that is the first
+// point after each Y step.  Rows come from the centre outward.  visit(Y, X)
+// returns false to stop early.  The same walk as above, written so that the
+// one unpredictable branch (whether Y steps) also decides the visit.
 template <class Visit>
 void WalkEllipseRows(std::int64_t w, std::int64_t h, Visit&& visit) {
-    std::int64_t lastY = -1;
-    WalkEllipseQuadrant(w, h, [&](std::int64_t x, std::int64_t y) {
-        if (y == lastY) return true;
-        lastY = y;
-        return visit(y, x);
-    });
+    const std::int64_t a = w - 1;
+    const std::int64_t c = h - 1;
+    const std::int64_t aa = a * a;
+    const std::int64_t cc = c * c;
+    std::int64_t x = a;
+    std::int64_t y = c % 2;
+    const std::int64_t xMin = a % 2;
+    std::int64_t f = cc * x * x + aa * y * y - aa * cc;
+    std::int64_t dy = aa * (4 * y + 4);
+    std::int64_t dx = cc * (4 - 4 * x);
+    if (!visit(y, x)) return;
+    for (;;) {
+        const std::int64_t eY = f + dy;
+        const std::int64_t eX = f + dx;
+        const std::int64_t eD = f + dy + dx;
+        if (eD + eX <= 0) {
+            f += dy;
+            dy += 8 * aa;
+            y += 2;
+            if (eD + eY >= 0) {
+                f += dx;
+                dx += 8 * cc;
+                x -= 2;
+            }
+            if (x < xMin || !visit(y, x)) return;
+        } else {
+            // No Y step means an X step: the walk always moves.
+            f += dx;
+            dx += 8 * cc;
+            x -= 2;
+            if (x < xMin) return;
+        }
+    }
 }
 
 // The spans of a filled ellipse walk on the w x h box whose top-left pixel is

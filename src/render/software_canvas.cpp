@@ -188,18 +188,23 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     SyncSize();
     // The region's rows are contiguous, so every row between the first and
     // the last one seen here is set, and no other row is ever consulted.
-    std::int64_t rowMin = height_;
+    // Locals and raw pointers: the row stores could otherwise alias the
+    // members read on every row.
+    const std::int64_t width = width_, height = height_;
+    std::int32_t* lefts = clipLeft_.data();
+    std::int32_t* rights = clipRight_.data();
+    std::int64_t rowMin = height;
     std::int64_t rowMax = -1;
-    std::int64_t xMin = width_;
+    std::int64_t xMin = width;
     std::int64_t xMax = 0;
     ForEachEllipticRegionSpan(left, top, right, bottom,
                               [&](std::int64_t y, std::int64_t l, std::int64_t r) {
-                                  if (y < 0 || y >= height_) return;
+                                  if (y < 0 || y >= height) return;
                                   l = std::max<std::int64_t>(l, 0);
-                                  r = std::min<std::int64_t>(r, width_);
+                                  r = std::min<std::int64_t>(r, width);
                                   if (l >= r) l = r = 0;
-                                  clipLeft_[y] = static_cast<std::int32_t>(l);
-                                  clipRight_[y] = static_cast<std::int32_t>(r);
+                                  lefts[y] = static_cast<std::int32_t>(l);
+                                  rights[y] = static_cast<std::int32_t>(r);
                                   rowMin = std::min(rowMin, y);
                                   rowMax = std::max(rowMax, y);
                                   if (l < r) {
