@@ -154,8 +154,9 @@ BENCHMARK(BM_StretchDown)->Apply(SizesClipped);
 BENCHMARK(BM_CopyImage)->Apply(SizesClipped);
 BENCHMARK(BM_SetClipEllipse)->Apply(Sizes);
 
-// Small shapes, per call, on a 1024 x 1024 face: a 5 x 5 tick dot, an hour
-// hand polygon, a thin-line hand, a tick rectangle, a small chord.
+// Small shapes, per call, on a 1024 x 1024 face: a 5 x 5 tick dot, hand
+// polygons of a 100-pixel and of a 48-pixel clock, a thin-line hand, a tick
+// rectangle, a small chord.
 template <class Draw>
 void RunSmall(benchmark::State& state, Draw draw) {
     Image image(1024, 1024);
@@ -177,6 +178,13 @@ void BM_SmallHandPolygon(benchmark::State& state) {
         c.FillPolygon(hand, 4, 0x00FF00);
     });
 }
+void BM_SmallHandPolygon48(benchmark::State& state) {
+    // The minute hand of a 48 x 48 clock: 11 x 14 pixels.
+    RunSmall(state, [](Canvas& c, int p) {
+        const Point hand[] = {{p, 500}, {p + 2, 499}, {p + 9, 487}, {p - 2, 501}};
+        c.FillPolygon(hand, 4, 0x00FF00);
+    });
+}
 void BM_SmallHandLine(benchmark::State& state) {
     RunSmall(state, [](Canvas& c, int p) { c.DrawLine(p, 500, p + 17, 471, 0x000000); });
 }
@@ -189,6 +197,7 @@ void BM_SmallChord(benchmark::State& state) {
 
 BENCHMARK(BM_SmallTickDot)->Arg(0)->Arg(1);
 BENCHMARK(BM_SmallHandPolygon)->Arg(0)->Arg(1);
+BENCHMARK(BM_SmallHandPolygon48)->Arg(0)->Arg(1);
 BENCHMARK(BM_SmallHandLine)->Arg(0)->Arg(1);
 BENCHMARK(BM_SmallTickRect)->Arg(0)->Arg(1);
 BENCHMARK(BM_SmallChord)->Arg(0)->Arg(1);
