@@ -504,8 +504,20 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
         edges_.push_back(e);
     }
     if (edges_.empty()) return;
-    std::sort(edges_.begin(), edges_.end(),
-              [](const Edge& p, const Edge& r) { return p.yStart < r.yStart; });
+    if (edges_.size() <= 32) {
+        std::sort(edges_.begin(), edges_.end(),
+                  [](const Edge& p, const Edge& r) { return p.yStart < r.yStart; });
+    } else {
+        // Many edges (a chord's arc has one per ring pixel): a counting sort
+        // by first row, linear in edges plus rows.
+        const std::size_t rows = static_cast<std::size_t>(rowEnd - rowStart);
+        rowCounts_.assign(rows + 1, 0);
+        for (const Edge& e : edges_) ++rowCounts_[static_cast<std::size_t>(e.yStart - rowStart) + 1];
+        for (std::size_t r = 1; r <= rows; ++r) rowCounts_[r] += rowCounts_[r - 1];
+        sortedEdges_.resize(edges_.size());
+        for (const Edge& e : edges_) sortedEdges_[rowCounts_[static_cast<std::size_t>(e.yStart - rowStart)]++] = e;
+        edges_.swap(sortedEdges_);
+    }
 
     // The sweep works on raw arrays sized once: no allocation or bounds
     // bookkeeping inside the row loop.
@@ -615,21 +627,25 @@ void SoftwareCanvas::BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, s
         walk_.push_back({x, y});
         return true;
     });
-    ring_.clear();
-    auto add = [&](std::int64_t x2, std::int64_t y2, int quadrant) {
-        const std::int64_t px = l + (x2 + w - 1) / 2;
-        const std::int64_t py = t + (h - 1 - y2) / 2;
-        if (!ring_.empty() && ring_.back().x == px && ring_.back().y == py) return;
-        ring_.push_back({px, py, x2 / 2, y2 / 2, quadrant});
-    };
     const std::size_t n = walk_.size();
-    for (std::size_t i = 0; i < n; ++i) add(walk_[i].x, walk_[i].y, 0);
-    for (std::size_t i = n; i-- > 0;) add(-walk_[i].x, walk_[i].y, 1);
-    for (std::size_t i = 0; i < n; ++i) add(-walk_[i].x, -walk_[i].y, 2);
-    for (std::size_t i = n; i-- > 0;) add(walk_[i].x, -walk_[i].y, 3);
-    if (ring_.size() > 1 && ring_.back().x == ring_.front().x && ring_.back().y == ring_.front().y) {
-        ring_.pop_back();
-    }
+    ring_.resize(4 * n);
+    RingPoint* out = ring_.data();
+    std::size_t size = 0;
+    // Doubled offsets X in [-(w-1), w-1] and Y in [-(h-1), h-1] of the same
+    // parity as w-1 and h-1, so the pixel divisions below are exact.
+    auto add = [&](std::int64_t x2, std::int64_t y2, int quadrant) {
+        const std::int64_t px = l + ((x2 + w - 1) >> 1);
+        const std::int64_t py = t + ((h - 1 - y2) >> 1);
+        if (size > 0 && out[size - 1].x == px && out[size - 1].y == py) return;
+        out[size++] = {px, py, x2 / 2, y2 / 2, quadrant};
+    };
+    const Vertex* q = walk_.data();
+    for (std::size_t i = 0; i < n; ++i) add(q[i].x, q[i].y, 0);
+    for (std::size_t i = n; i-- > 0;) add(-q[i].x, q[i].y, 1);
+    for (std::size_t i = 0; i < n; ++i) add(-q[i].x, -q[i].y, 2);
+    for (std::size_t i = n; i-- > 0;) add(q[i].x, -q[i].y, 3);
+    if (size > 1 && out[size - 1].x == out[0].x && out[size - 1].y == out[0].y) --size;
+    ring_.resize(size);
 }
 
 // Where a radial (rx, ry), y up, enters the ring: the first ring point in a

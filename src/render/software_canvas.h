@@ -101,6 +101,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Vertex> walk_;
     std::vector<Edge> edges_;
+    std::vector<Edge> sortedEdges_;
+    std::vector<std::uint32_t> rowCounts_;
     std::vector<Edge> active_;
     std::vector<RingPoint> ring_;
     std::vector<std::int64_t> crossings_;
