@@ -148,7 +148,7 @@ void WalkEllipseSpans(std::int64_t left, std::int64_t top, std::int64_t w, std::
 // exclusive, rows in no particular order, each row once.  Normalise the box,
 // take one off its right and bottom, normalise again; a 0-wide or 0-high
 // result is empty, a 1-wide or 1-high one is that rectangle, anything else is
-// the walk on the shrunk box (with no special case for 2-wide boxes, unlike
+// the walk on the shrunk box (with no exception for 2-wide boxes, unlike
 // the filled ellipse).  Boxes beyond kMaxEllipseExtent give nothing.
 template <class Visit>
 void ForEachEllipticRegionSpan(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,

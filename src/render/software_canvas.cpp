@@ -594,7 +594,7 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
 // Polygon with a one-pixel pen and a brush of one colour: the winding
 // interior plus LineTo along every edge, the last point joined back to the
 // first.  Each edge leaves out its end pixel, which the next edge starts on.
-// Degenerate outlines need no special case: two points paint the segment
+// Degenerate outlines need no extra rule: two points paint the segment
 // with both ends and no interior, equal points paint nothing.
 void SoftwareCanvas::Polygon(const Vertex* points, std::size_t count, Pixel pixel) {
     if (count < 2 || ClipEmpty()) return;
