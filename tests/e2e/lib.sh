@@ -13,6 +13,10 @@ export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
+# The window names and texts the tests read are Japanese: xwininfo, grep and
+# the shell only handle them in a UTF-8 locale, which a bare CI machine may
+# not have set.
+export LC_ALL=C.UTF-8
 SETTINGS="$XDG_CONFIG_HOME/VORANTIK/SORIKA.reg"
 
 fail() {
