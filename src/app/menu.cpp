@@ -17,7 +17,11 @@ void About(Clock& clock, ClockWindow& window) {
     if (clock.platform.dialogs) clock.platform.dialogs->RunModal(window, kAboutTemplate, 0);
 }
 
-// The design and alarm dialogs are not built yet: their commands do nothing.
+void AlarmSettings(Clock& clock, ClockWindow& window) {
+    if (clock.platform.dialogs) clock.platform.dialogs->RunModal(window, kAlarmTemplate, 0);
+}
+
+// The design dialog is not built yet: its command does nothing.
 void NotYet(Clock&, ClockWindow&) {}
 
 void DateTime(Clock& clock, ClockWindow&) {
@@ -33,7 +37,7 @@ constexpr CommandEntry kCommands[] = {
     {kCmdExit, Exit},
     {kCmdAbout, About},
     {kCmdDesign, NotYet},
-    {kCmdAlarms, NotYet},
+    {kCmdAlarms, AlarmSettings},
     {kCmdDateTime, DateTime},
 };
 

@@ -1,7 +1,10 @@
 #include "dialogs/clock_dialogs.h"
 
+#include <memory>
+
 #include "app/clock.h"
 #include "dialogs/about_box.h"
+#include "dialogs/alarm_dialog.h"
 #include "dialogs/alarm_notification.h"
 #include "res/dialog_template.h"
 
@@ -25,6 +28,12 @@ void RegisterClockDialogs(Clock& clock) {
         static Silence silence;
         Beeper& beeper = clock.platform.beeper ? *clock.platform.beeper : silence;
         return AlarmNotification(clock.settings.Alarm, beeper, box, m);
+    });
+    // One backup for the clock: the dialog is modal over the clock window,
+    // so only one can be open at a time.
+    dialogs->RegisterProcedure(kAlarmTemplate, [&clock, backup = std::make_shared<AlarmTable>()](
+                                                   DialogHost& dialog, const DialogMessage& m) {
+        return AlarmDialog(clock.settings.Alarm, *backup, dialog, m);
     });
 }
 
