@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +29,7 @@
 #include <functional>
 
 #include "dialogs/about_box.h"
+#include "dialogs/alarm_dialog.h"
 #include "dialogs/alarm_notification.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -496,6 +500,180 @@ TEST(QtDialogHost, SpinnersWriteTheirBuddyAndTabsNotifyOnlyForTheUser) {
     // The tab control lies beneath the controls on its page.
     EXPECT_EQ(d->childAt(d->Control(1032)->geometry().center())->objectName(),
               d->Control(1032)->objectName());
+}
+
+}  // namespace
+}  // namespace sorika::qt
+
+// The alarm dialog on the host, with its real procedure: the tab row, the
+// spinners held and let go as a user does, and Cancel from the keyboard
+// and the close box.
+
+namespace sorika::qt {
+namespace {
+
+TEST(QtDialogHost, TabWidthsFitTheRow) {
+    struct Case {
+        const char* what;
+        std::vector<int> texts;
+        int available;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"the platform's padding when it fits", {23, 34, 23}, 250, {35, 46, 35}},
+        {"six times OFF", {23, 23, 23, 23, 23, 23}, 250, {35, 35, 35, 35, 35, 35}},
+        {"six times 07:05: the padding narrows", {34, 34, 34, 34, 34, 34}, 250, {40, 40, 40, 40, 40, 40}},
+        {"texts alone fill it: no padding", {40, 40}, 80, {40, 40}},
+        {"texts alone too wide: equal shares", {49, 49, 49, 49, 49, 49}, 250, {42, 42, 42, 42, 41, 41}},
+        {"no room at all", {10, 10}, -4, {0, 0}},
+        {"no tabs", {}, 250, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FitTabWidths(c.texts, c.available), c.widths);
+    }
+}
+
+struct AlarmDialogOnQt {
+    Owner owner;
+    QtDialogService service;
+    AlarmTable alarms{};
+    AlarmTable backup{};
+    std::vector<dlg::Scroll> scrolls;
+
+    AlarmDialogOnQt() {
+        for (int i = 0; i < kAlarmCount; ++i) alarms.entry[i] = {std::uint8_t(7 + i), 5, 0, 1};
+        service.RegisterProcedure(109, [this](DialogHost& d, const DialogMessage& m) {
+            if (const auto* s = std::get_if<dlg::Scroll>(&m)) scrolls.push_back(*s);
+            return AlarmDialog(alarms, backup, d, m);
+        });
+    }
+    // The dialog open over the owner, as a modeless one so the test goes on.
+    QPointer<QtDialog> Open() {
+        service.OpenModeless(*owner.window, 109, 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<QtDialog*>(w); d && d->isVisible() && d->dialogTemplate().id == 109)
+                return d;
+        return nullptr;
+    }
+};
+
+void Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(QtDialogHost, AllSixTabsShowAtOnce) {
+    AlarmDialogOnQt a;
+    a.alarms.entry[2].enabled = 0;
+    QPointer<QtDialog> d = a.Open();
+    ASSERT_TRUE(d);
+    auto* bar = d->Control(1027)->findChild<QTabBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->count(), 6);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("07:05"));
+    EXPECT_EQ(bar->tabText(2), QStringLiteral("OFF"));
+    EXPECT_EQ(bar->width(), d->Control(1027)->width());
+    int right = 0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QRect r = bar->tabRect(i);
+        EXPECT_EQ(r.left(), right);  // side by side, from the left edge
+        // Each text fits its tab whole.
+        EXPECT_LE(bar->fontMetrics().horizontalAdvance(bar->tabText(i)), r.width());
+        right = r.right() + 1;
+    }
+    EXPECT_LE(right, bar->width() - 4);
+    // No scroll arrows.
+    for (QToolButton* b : bar->findChildren<QToolButton*>()) EXPECT_FALSE(b->isVisible());
+    // The row ends above the controls on the page.
+    EXPECT_LT(bar->geometry().bottom() + d->Control(1027)->y(), d->Control(1030)->y());
+    // A click on the sixth tab shows its alarm.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(bar->tabRect(5).center()), bar->mapToGlobal(QPointF(bar->tabRect(5).center())),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    EXPECT_EQ(d->TabSelection(1027), 5);
+    EXPECT_EQ(d->ItemText(1028), "12");
+    d->close();
+}
+
+TEST(QtDialogHost, AlarmSpinnerHeldAndLetGo) {
+    AlarmDialogOnQt a;
+    QPointer<QtDialog> d = a.Open();
+    ASSERT_TRUE(d);
+    auto* bar = d->Control(1027)->findChild<QTabBar*>();
+    auto* edit = qobject_cast<QLineEdit*>(d->Control(1028));
+    ASSERT_TRUE(edit);
+    QToolButton* up = d->Control(1034)->findChildren<QToolButton*>().value(0);
+    ASSERT_TRUE(up);
+    // The buddy cannot be typed into.
+    edit->setFocus();
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QApplication::sendEvent(edit, &five);
+    EXPECT_EQ(edit->text(), QStringLiteral("7"));
+    d->Control(1)->setFocus();
+
+    // Pressed for a while: a step at once, then the repeats.
+    const QPointF inside(up->width() / 2.0, up->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, up->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(up, &press);
+    EXPECT_EQ(a.alarms.entry[0].hour, 8);
+    EXPECT_EQ(d->focusWidget(), edit);  // the keys go on from the buddy
+    Wait(800);  // the first repeat after 500 ms, then every 50 ms
+    const int held = a.alarms.entry[0].hour;
+    EXPECT_GE(held, 9);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("07:05"));  // not while held
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, up->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(up, &release);
+    EXPECT_EQ(edit->text().toInt(), held);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("%1:05").arg(held, 2, 10, QLatin1Char('0')));
+    ASSERT_FALSE(a.scrolls.empty());
+    EXPECT_EQ(a.scrolls.back().code, kScrollEnd);
+    EXPECT_EQ(std::count_if(a.scrolls.begin(), a.scrolls.end(), [](const dlg::Scroll& s) { return s.code == kScrollEnd; }), 1);
+    EXPECT_EQ(int(a.scrolls.size()), held - 7 + 1);  // a step each hour, then the end
+
+    // The keys in the buddy: down to 0, where it stops.
+    for (int i = 0; i < 30; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(edit, &down);
+    }
+    EXPECT_EQ(a.alarms.entry[0].hour, 0);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("%1:05").arg(held, 2, 10, QLatin1Char('0')));
+    QKeyEvent downUp(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(edit, &downUp);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("00:05"));
+    d->close();
+}
+
+TEST(QtDialogHost, EscapeAndTheCloseBoxCancelTheAlarmDialog) {
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        AlarmDialogOnQt a;
+        const AlarmTable before = a.alarms;
+        int result = -2;
+        Soon([&] {
+            QtDialog* d = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = dynamic_cast<QtDialog*>(w); dialog && dialog->isVisible()) d = dialog;
+            ASSERT_TRUE(d);
+            qobject_cast<QAbstractButton*>(d->Control(1031))->click();
+            qobject_cast<QAbstractButton*>(d->Control(1033))->click();
+            d->Control(1035)->findChildren<QToolButton*>().value(1)->click();
+            EXPECT_EQ(a.alarms.entry[0].minute, 4);
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(d, &key);
+            } else {
+                d->close();
+            }
+        });
+        result = a.service.RunModal(*a.owner.window, 109, 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ToBytes(a.alarms), ToBytes(before));
+    }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
@@ -61,6 +63,27 @@ int MulDiv(int a, int b, int c) {
 
 QRect DialogUnitsToPixels(const BaseUnits& u, int x, int y, int cx, int cy) {
     return QRect(MulDiv(x, u.x, 4), MulDiv(y, u.y, 8), MulDiv(cx, u.x, 4), MulDiv(cy, u.y, 8));
+}
+
+std::vector<int> FitTabWidths(const std::vector<int>& textWidths, int available) {
+    constexpr int kPadding = 6;  // a tab control's padding either side of a text
+    const int n = static_cast<int>(textWidths.size());
+    if (n == 0) return {};
+    int texts = 0;
+    for (int t : textWidths) texts += t;
+    std::vector<int> widths(textWidths.size());
+    // The padding that fits: the platform's, or what the room leaves.
+    const int padding = std::min(kPadding, (available - texts) / (2 * n));
+    if (available - texts >= 0 && padding >= 0) {
+        for (int i = 0; i < n; ++i) widths[std::size_t(i)] = textWidths[std::size_t(i)] + 2 * padding;
+        return widths;
+    }
+    // The texts alone are too wide: equal shares, the first tabs taking the
+    // pixels left over.
+    const int share = std::max(0, available) / n;
+    const int extra = std::max(0, available) % n;
+    for (int i = 0; i < n; ++i) widths[std::size_t(i)] = share + (i < extra ? 1 : 0);
+    return widths;
 }
 
 QWidget* WidgetOf(ClockWindow& window) { return dynamic_cast<QWidget*>(&window); }
@@ -108,9 +131,15 @@ private:
 // An up-down spinner: two arrow buttons that step a position within a
 // range, without wrapping, written into the buddy edit as a decimal.  The
 // up and down keys in the buddy step it too.  Each step reports
-// (kScrollThumbPosition, position); letting go reports kScrollEnd.
+// (kScrollThumbPosition, position); letting go reports kScrollEnd.  As on
+// Windows, pressing an arrow puts the focus in an edit buddy (so the keys
+// go on from there), the first repeat comes after 500 ms and the next ones
+// every 50 ms, and letting go selects the buddy's text.
 class UpDownControl final : public QWidget {
 public:
+    static constexpr int kRepeatDelayMs = 500;
+    static constexpr int kRepeatIntervalMs = 50;
+
     UpDownControl(QWidget* parent, QLineEdit* buddy, bool setBuddyInt, bool arrowKeys,
                   std::function<void(int code, int position)> report)
         : QWidget(parent), buddy_(buddy), setBuddyInt_(setBuddyInt), report_(std::move(report)) {
@@ -120,10 +149,17 @@ public:
         // the end when it is let go (a repeat's own release leaves it down).
         for (QToolButton* b : {up_, down_}) {
             b->setAutoRepeat(true);
+            b->setAutoRepeatDelay(kRepeatDelayMs);
+            b->setAutoRepeatInterval(kRepeatIntervalMs);
             b->setFocusPolicy(Qt::NoFocus);
-            connect(b, &QToolButton::pressed, this, [this, b] { Step(b == up_ ? +1 : -1); });
+            connect(b, &QToolButton::pressed, this, [this, b] {
+                if (buddy_ && !buddy_->hasFocus()) buddy_->setFocus(Qt::MouseFocusReason);
+                Step(b == up_ ? +1 : -1);
+            });
             connect(b, &QToolButton::released, this, [this, b] {
-                if (!b->isDown()) report_(kScrollEnd, position_);
+                if (b->isDown()) return;
+                report_(kScrollEnd, position_);
+                if (buddy_) buddy_->selectAll();
             });
         }
         up_->setArrowType(Qt::UpArrow);
@@ -185,14 +221,67 @@ private:
     int position_ = 0;
 };
 
+// The tab row of a tab control: one row, every tab always on it (no
+// scroll arrows), as wide as FitTabWidths makes it, its text centred and
+// cut with an ellipsis only when the tabs had to share out too little room.
+// The row's height is the text's with Windows' padding: 2 + 3 pixels, and 2
+// more for the selected tab to stand out.
+class TabRow final : public QTabBar {
+public:
+    // Room the selected tab grows into at either end of the row.
+    static constexpr int kSelectedOutset = 2;
+
+    explicit TabRow(QWidget* parent) : QTabBar(parent) {
+        setDrawBase(false);
+        setExpanding(false);
+        setUsesScrollButtons(false);
+        setElideMode(Qt::ElideNone);
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        std::vector<int> texts;
+        for (int i = 0; i < count(); ++i) texts.push_back(fontMetrics().horizontalAdvance(tabText(i)));
+        const std::vector<int> widths = FitTabWidths(texts, width() - 2 * kSelectedOutset);
+        const int w = index >= 0 && index < int(widths.size()) ? widths[std::size_t(index)] : 0;
+        return QSize(w, fontMetrics().height() + 5 + kSelectedOutset);
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        // The selected tab last, over its neighbours.
+        for (int i = 0; i < count(); ++i)
+            if (i != currentIndex()) PaintTab(painter, i);
+        if (currentIndex() >= 0) PaintTab(painter, currentIndex());
+    }
+
+private:
+    void PaintTab(QStylePainter& painter, int index) {
+        QStyleOptionTab tab;
+        initStyleOption(&tab, index);
+        painter.drawControl(QStyle::CE_TabBarTabShape, tab);
+        const bool selected = index == currentIndex();
+        // The unselected tabs stand lower than the selected one.
+        QRect text = tab.rect.adjusted(1, selected ? 0 : kSelectedOutset, -1, 0);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(text, Qt::AlignCenter,
+                         fontMetrics().elidedText(tabText(index), Qt::ElideRight, text.width()));
+        if (selected && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = fontMetrics().boundingRect(text, Qt::AlignCenter, tabText(index)).adjusted(-2, 0, 2, 0) &
+                         text;
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+};
+
 // A tab control: the tabs along the top and the page's frame below them.
 // The pages themselves are the dialog's other controls, lying above it.
 class TabControl final : public QWidget {
 public:
     TabControl(QWidget* parent, std::function<void()> selectionChanged) : QWidget(parent) {
-        bar_ = new QTabBar(this);
-        bar_->setDrawBase(false);
-        bar_->setExpanding(false);
+        bar_ = new TabRow(this);
         bar_->setFocusPolicy(Qt::NoFocus);
         connect(bar_, &QTabBar::currentChanged, this, [this, selectionChanged](int) {
             if (!programmatic_) selectionChanged();

@@ -7,7 +7,8 @@
 //   "ＭＳ Ｐゴシック" is matched to): buttons (push, default, check box,
 //   automatic radio with WS_GROUP groups, group box, owner-drawn), statics
 //   (left, centred, right, icon, frame), edits, combo boxes, trackbars,
-//   up-down spinners with their buddy edit, tab controls;
+//   up-down spinners with their buddy edit, tab controls with all their
+//   tabs on one row;
 // - template order is the tab order and the stacking order (the first on
 //   top); only WS_TABSTOP controls take the focus from the keyboard;
 // - clicks, combo selections, trackbar and spinner moves and tab changes
@@ -58,6 +59,13 @@ BaseUnits DialogBaseUnits(const QFont& font);
 int MulDiv(int a, int b, int c);
 // A control's rectangle in pixels for a place and size in dialog units.
 QRect DialogUnitsToPixels(const BaseUnits& units, int x, int y, int cx, int cy);
+
+// The widths of the tabs of a one-row tab control with `available` pixels
+// for the row, from their texts' widths: each tab its text with the
+// platform's 6 pixels either side; when the row would not fit, the padding
+// narrows evenly; when the texts alone do not fit, the tabs share the room
+// equally.  Every tab always shows, as on Windows, with no scroll arrows.
+std::vector<int> FitTabWidths(const std::vector<int>& textWidths, int available);
 
 class QtDialog final : public QDialog, public DialogHost {
 public:
