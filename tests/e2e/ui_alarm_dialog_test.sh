@@ -12,11 +12,11 @@ read -r th tm <<<"$(date -d '+1 min' '+%-H %-M')"
 # Alarm 2 starts one hour step and three minute steps away, off, once.
 if [ "$th" -gt 0 ]; then ph=$((th - 1)) hour_arrow=up; else ph=1 hour_arrow=down; fi
 if [ "$tm" -ge 3 ]; then pm=$((tm - 3)) minute_arrow=up minute_key=Up; else pm=$((tm + 3)) minute_arrow=down minute_key=Down; fi
-x() { printf %02x "$1"; }
-a0="$(x $(((th + 12) % 24))),1e,00,01"  # on, once, never the coming minute
+hex() { printf %02x "$1"; }
+a0="$(hex $(((th + 12) % 24))),1e,00,01"  # on, once, never the coming minute
 a1="06,00,01,00"
-a2="$(x "$ph"),$(x "$pm"),00,00"
-a5="$(x $(((th + 6) % 24))),0f,01,01"
+a2="$(hex "$ph"),$(hex "$pm"),00,00"
+a5="$(hex $(((th + 6) % 24))),0f,01,01"
 write_settings NowX=600 NowY=300 width=48 height=48 "Alarm=hex:$a0,$a1,$a2,00,00,00,00,00,00,00,00,$a5"
 start_xvfb
 start_clock
@@ -106,5 +106,5 @@ wait_windows SORIKA 1 >/dev/null || fail "no menu for the exit"
 xdotool key x
 wait_clock_exit
 expect_eq "$(setting Alarm)" \
-  "$(echo "$a0,$a1,$(x "$th"),$(x "$tm"),01,01,00,00,00,00,00,00,00,00,$a5" | tr -d ,)" "saved alarms"
+  "$(echo "$a0,$a1,$(hex "$th"),$(hex "$tm"),01,01,00,00,00,00,00,00,00,00,$a5" | tr -d ,)" "saved alarms"
 echo PASS

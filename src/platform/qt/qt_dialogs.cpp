@@ -224,8 +224,8 @@ private:
 // The tab row of a tab control: one row, every tab always on it (no
 // scroll arrows), as wide as FitTabWidths makes it, its text centred and
 // cut with an ellipsis only when the tabs had to share out too little room.
-// The row's height is the text's with Windows' padding: 2 + 3 pixels, and 2
-// more for the selected tab to stand out.
+// The row's height is the text's with the platform's padding of 2 + 3
+// pixels, and 2 more for the selected tab to stand out.
 class TabRow final : public QTabBar {
 public:
     // Room the selected tab grows into at either end of the row.

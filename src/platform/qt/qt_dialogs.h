@@ -64,7 +64,7 @@ QRect DialogUnitsToPixels(const BaseUnits& units, int x, int y, int cx, int cy);
 // for the row, from their texts' widths: each tab its text with the
 // platform's 6 pixels either side; when the row would not fit, the padding
 // narrows evenly; when the texts alone do not fit, the tabs share the room
-// equally.  Every tab always shows, as on Windows, with no scroll arrows.
+// equally.  Every tab always shows: the row never scrolls.
 std::vector<int> FitTabWidths(const std::vector<int>& textWidths, int available);
 
 class QtDialog final : public QDialog, public DialogHost {
