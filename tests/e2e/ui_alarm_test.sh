@@ -8,7 +8,9 @@ start_xvfb
 # A desktop as a window manager announces it: the boxes must open on it.  A
 # client stays connected (the spy), so the server does not reset and forget
 # the root's property before the clock connects; it ends with the server.
-xprop -root -spy _NET_CURRENT_DESKTOP >/dev/null 2>&1 &
+# The spy prints the property's state once it is connected: wait for that.
+xprop -root -spy _NET_CURRENT_DESKTOP >"$E2E_TMP/spy" 2>&1 &
+for i in $(seq 1 50); do [ -s "$E2E_TMP/spy" ] && break; sleep 0.1; done
 xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP 2
 xprop -root _NET_CURRENT_DESKTOP | grep -q '= 2$' || fail "could not announce a desktop"
 # Not at the end of a minute: the first check comes a second after start.
