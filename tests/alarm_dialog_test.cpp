@@ -308,6 +308,11 @@ protected:
             play(user, d);
         };
         EXPECT_EQ(c.Send(msg::Command{kCmdAlarms, 0}), MessageResult::Value(0));
+        // It opened, modal, and the user's OK or Cancel ended it.
+        int ended = 0;
+        for (const auto& d : c.fake.dialogs.opened)
+            if (d->modal && d->templateId == kAlarmTemplate && d->host.ended) ++ended;
+        EXPECT_EQ(ended, ++opened_);
     }
     void FireAt(int hour, int minute) {
         c.fake.time.Set(hour, minute, 1);
@@ -316,6 +321,7 @@ protected:
     std::vector<FakeDialog*> Boxes() { return c.fake.dialogs.OpenBoxes(kNotificationTemplate); }
     AlarmTable& alarms() { return c.clock.settings.Alarm; }
     RunningClock c;
+    int opened_ = 0;  // alarm dialogs opened so far
 };
 
 TEST_F(AlarmDialogOverTheClock, EditsTheLiveTableAndCancelPutsItBack) {
