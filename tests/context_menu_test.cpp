@@ -97,8 +97,10 @@ TEST(ContextMenu, CommandDispatch) {
         {1002, [&](Effects& e) { flag(e, offsetof(ClockSettings, FrameFlag)); }},
         {1003, [&](Effects& e) { flag(e, offsetof(ClockSettings, TopMostFlag)); }},
         {1004, [&](Effects& e) { flag(e, offsetof(ClockSettings, YokeFlag)); }},
-        {1005, [](Effects&) {}},  // the design dialog is not there yet
-        {1006, [](Effects&) {}},  // nor the alarm dialog
+        // The dialogs, modal over the clock; OK in the design dialog keeps
+        // the design as it was.
+        {1005, [](Effects& e) { e.modal = {106}; }},
+        {1006, [](Effects& e) { e.modal = {109}; }},
         {1007, [](Effects& e) { e.dateTime = 1; }},
         {999, [](Effects&) {}},
         {1008, [](Effects&) {}},
@@ -108,7 +110,7 @@ TEST(ContextMenu, CommandDispatch) {
         SCOPED_TRACE(k.id);
         RunningClock c;
         RegisterClockDialogs(c.clock);
-        // The about box's user presses OK.
+        // The dialog's user presses OK.
         c.fake.dialogs.whileModal = [](testing::FakeDialog& d) { d.Click(kIdOk); };
         Effects expected = Observe(c);
         k.expect(expected);

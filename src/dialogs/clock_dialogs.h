@@ -6,7 +6,8 @@ namespace sorika {
 struct Clock;
 
 // Registers the clock's dialog procedures with its platform's dialog
-// service: the about box (104) and the alarm notification (110).  The
+// service: the about box (104), the design dialog (106) and the alarm
+// notification (110).  The
 // program's entry calls it once, before the clock runs.
 void RegisterClockDialogs(Clock& clock);
 
