@@ -138,7 +138,7 @@ open_dialog
 click_dialog 121 308
 answer_file_dialog 'Save As' "$E2E_TMP/mine"
 write_design "$design" "$E2E_TMP/expected.srk"
-cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" || fail "the saved design file: $(xxd -p "$E2E_TMP/mine.srk")"
+cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" || fail "the saved design file: $(od -An -tx1 "$E2E_TMP/mine.srk" | tr -d "\n")"
 # Changed, then loaded back.
 click_dialog 166 65  # 細線
 expect_design_face "$(with_byte "$design" 29 02)"
