@@ -43,19 +43,19 @@ void CommonTail(Clock& clock, DialogHost& dialog) {
     dialog.ComboSetSelection(kPatternList, static_cast<int>(clock.settings.Design.pattern));
 }
 
+// The desktop's colour now; the classic one on a platform without metrics.
+COLORREF SystemColourNow(const Clock& clock, SysColour index) {
+    return clock.platform.metrics ? clock.platform.metrics->SystemColour(index) : ClassicSystemColour(index);
+}
+
 void SetDefaultColours(Clock& clock, DesignRecord& record) {
-    for (int i = 0; i < 7; ++i) {
-        DesignColour(record, i) = clock.platform.metrics ? clock.platform.metrics->SystemColour(kDefaultColours[i])
-                                                         : ClassicSystemColour(kDefaultColours[i]);
-    }
+    for (int i = 0; i < 7; ++i) DesignColour(record, i) = SystemColourNow(clock, kDefaultColours[i]);
 }
 
 ButtonFrameColours FrameColours(const Clock& clock) {
-    auto colour = [&](SysColour index) {
-        return clock.platform.metrics ? clock.platform.metrics->SystemColour(index) : ClassicSystemColour(index);
-    };
-    return {colour(SysColour::ButtonFace), colour(SysColour::ButtonHighlight), colour(SysColour::Light3D),
-            colour(SysColour::ButtonShadow), colour(SysColour::DarkShadow3D)};
+    return {SystemColourNow(clock, SysColour::ButtonFace), SystemColourNow(clock, SysColour::ButtonHighlight),
+            SystemColourNow(clock, SysColour::Light3D), SystemColourNow(clock, SysColour::ButtonShadow),
+            SystemColourNow(clock, SysColour::DarkShadow3D)};
 }
 
 bool OnDrawItem(Clock& clock, const dlg::DrawItem& m) {
