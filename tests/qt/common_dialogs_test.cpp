@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,6 +70,38 @@ TEST(QtDesignDialog, PlacedAtItsDialogUnitsFromTheOwnersClientArea) {
     EXPECT_EQ(s.service.RunModal(*s.window, kDesignTemplate, 0), 0);
     // The client starts at (104, 104); (32, 64) dialog units at 7 x 13.
     EXPECT_EQ(at, QPoint(104 + 56, 104 + 104));
+}
+
+TEST(QtDesignDialog, SwatchesAreDrawnWithTheFocusAndTheHeldDownState) {
+    OverAClock s;
+    std::vector<std::uint32_t> states;
+    s.service.RegisterProcedure(kDesignTemplate, [&](DialogHost& d, const DialogMessage& m) {
+        if (const auto* draw = std::get_if<dlg::DrawItem>(&m)) {
+            if (draw->id == 1002) states.push_back(draw->state);
+            draw->canvas->FillRectangle(0, 0, draw->width, draw->height, (draw->state & kItemFocus) ? 0 : 0xFFFFFF);
+            return true;
+        }
+        const auto* c = std::get_if<dlg::Command>(&m);
+        if (c && c->id == kIdCancel) d.EndDialog(0);
+        return std::holds_alternative<dlg::Init>(m);  // the focus to the first tab stop
+    });
+    Soon([&] {
+        QtDialog* d = Visible<QtDialog>();
+        ASSERT_TRUE(d);
+        QApplication::setActiveWindow(d);
+        auto* swatch = qobject_cast<QAbstractButton*>(d->Control(1002));
+        ASSERT_TRUE(swatch);
+        EXPECT_TRUE(swatch->hasFocus());
+        swatch->grab();
+        swatch->setDown(true);
+        swatch->grab();
+        swatch->setDown(false);
+        d->close();
+    });
+    s.service.RunModal(*s.window, kDesignTemplate, 0);
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], kItemFocus);
+    EXPECT_EQ(states.back(), kItemFocus | kItemSelected);
 }
 
 TEST(QtDesignDialog, NoProcedureNoDialog) {
