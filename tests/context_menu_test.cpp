@@ -97,7 +97,9 @@ TEST(ContextMenu, CommandDispatch) {
         {1002, [&](Effects& e) { flag(e, offsetof(ClockSettings, FrameFlag)); }},
         {1003, [&](Effects& e) { flag(e, offsetof(ClockSettings, TopMostFlag)); }},
         {1004, [&](Effects& e) { flag(e, offsetof(ClockSettings, YokeFlag)); }},
-        {1005, [](Effects&) {}},  // the design dialog is not there yet
+        // The dialogs, modal over the clock; OK in the design dialog keeps
+        // the design as it was.
+        {1005, [](Effects& e) { e.modal = {106}; }},
         {1006, [](Effects& e) { e.modal = {109}; }},
         {1007, [](Effects& e) { e.dateTime = 1; }},
         {999, [](Effects&) {}},

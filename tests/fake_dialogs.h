@@ -11,10 +11,13 @@
 #include <map>
 #include <span>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/beep.h"
+#include "platform/colour_chooser.h"
+#include "platform/file_dialog.h"
 #include "platform/date_time_settings.h"
 #include "platform/dialogs.h"
 #include "platform/popup_menu.h"
@@ -164,6 +167,43 @@ private:
         d->initAnswer = d->Send(dlg::Init{param});
         opened.push_back(std::move(d));
         return *opened.back();
+    }
+};
+
+// The colour chooser: records each run; `answer` plays the user (it may
+// change the custom colours), the default cancels.
+class FakeColourChooser final : public ColourChooser {
+public:
+    struct Run {
+        DialogHost* owner;
+        COLORREF initial;
+    };
+    std::vector<Run> runs;
+    std::function<std::optional<COLORREF>(COLORREF (&custom)[kCustomColourCount])> answer;
+
+    std::optional<COLORREF> ChooseColour(DialogHost& owner, COLORREF initial,
+                                         COLORREF (&custom)[kCustomColourCount]) override {
+        runs.push_back({&owner, initial});
+        return answer ? answer(custom) : std::nullopt;
+    }
+};
+
+// The file dialogs: record each request and answer with `path` (none:
+// cancelled).
+class FakeFileDialogs final : public FileDialogs {
+public:
+    struct Run {
+        DialogHost* owner;
+        FileDialogKind kind;
+        std::string filter;
+        std::string suffix;
+    };
+    std::vector<Run> runs;
+    std::optional<std::string> path;
+
+    std::optional<std::string> ChooseFile(DialogHost& owner, const FileDialogRequest& r) override {
+        runs.push_back({&owner, r.kind, std::string(r.filter), std::string(r.defaultSuffix)});
+        return path;
     }
 };
 

@@ -197,7 +197,12 @@ public:
         }
         return false;
     }
-    COLORREF SystemColour(SysColour index) const override { return ClassicSystemColour(index); }
+    // The classic scheme, but for the colours a test sets.
+    std::map<SysColour, COLORREF> colours;
+    COLORREF SystemColour(SysColour index) const override {
+        auto it = colours.find(index);
+        return it == colours.end() ? ClassicSystemColour(index) : it->second;
+    }
 };
 
 class FakeMessageBoxes final : public MessageBoxes {
@@ -305,6 +310,8 @@ struct FakePlatform {
     FakeDateTips dateTips;
     FakeBeeper beeper;
     FakeDateTimeSettings dateTime;
+    FakeColourChooser colourChooser;
+    FakeFileDialogs fileDialogs;
 
     Platform MakePlatform() {
         Platform p;
@@ -319,6 +326,8 @@ struct FakePlatform {
         p.dateTips = &dateTips;
         p.beeper = &beeper;
         p.dateTime = &dateTime;
+        p.colourChooser = &colourChooser;
+        p.fileDialogs = &fileDialogs;
         return p;
     }
 };

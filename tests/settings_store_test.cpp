@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(StoredFiles, LoadTable, ::testing::ValuesIn(LoadCases()
 TEST(Defaults, FollowTheEnvironment) {
     struct Odd final : SettingsEnvironment {
         int PrimaryScreenWidth() const override { return 1366; }
-        COLORREF SystemColour(int index) const override { return 0x010000u * static_cast<COLORREF>(index); }
+        COLORREF SystemColour(SysColour index) const override { return 0x010000u * static_cast<COLORREF>(index); }
     } odd;
     ScratchDir dir;
     RegFileHive hive(dir / "SORIKA.reg");

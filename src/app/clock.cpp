@@ -17,19 +17,11 @@ constexpr const char* kStartFailedText = "起動時にエラーが発生しま�
 constexpr const char* kPictureFallbackText =
     "ビットマップが読み込まれていないので、模様を「Mono Color」に設定し直します。";
 
-std::int32_t Toggled(std::int32_t flag) { return flag == 0 ? 1 : 0; }
-
 // Close, and the end of the session: the settings are written, then the
 // window goes (its destroy message ends the program).
 void CloseClock(Clock& clock, ClockWindow& window) {
     SaveClockSettings(clock, window);
     window.Destroy();
-}
-
-void ToggleFrame(Clock& clock, ClockWindow& window) {
-    clock.settings.FrameFlag = Toggled(clock.settings.FrameFlag);
-    ApplyWindowShape(clock, window);
-    window.FrameChanged();
 }
 
 MessageResult OnCreate(Clock& clock, ClockWindow& window) {
@@ -93,22 +85,7 @@ MessageResult OnNonClientLeftUp(Clock& clock) {
 }
 
 MessageResult OnCommand(Clock& clock, ClockWindow& window, const msg::Command& m) {
-    ClockSettings& s = clock.settings;
-    switch (m.id) {
-        case kCmdToggleFrame:
-            ToggleFrame(clock, window);
-            break;
-        case kCmdToggleTopMost:
-            s.TopMostFlag = Toggled(s.TopMostFlag);
-            window.SetTopMost(s.TopMostFlag != 0);
-            break;
-        case kCmdToggleDodge:
-            s.YokeFlag = Toggled(s.YokeFlag);
-            break;
-        default:
-            RunMenuCommand(clock, window, m.id);
-            break;
-    }
+    RunMenuCommand(clock, window, m.id);
     return MessageResult::Value(0);
 }
 
@@ -125,6 +102,12 @@ MessageResult OnTimer(Clock& clock, ClockWindow& window) {
 }
 
 }  // namespace
+
+void ToggleFrame(Clock& clock, ClockWindow& window) {
+    clock.settings.FrameFlag = Toggled(clock.settings.FrameFlag);
+    ApplyWindowShape(clock, window);
+    window.FrameChanged();
+}
 
 void FaceImage::Reset(int width, int height) {
     canvas.reset();

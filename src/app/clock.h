@@ -91,6 +91,11 @@ void PaintClockNow(Clock& clock, ClockWindow& window);
 // exist.
 int RebuildFace(Clock& clock, ClockWindow* window);
 
+// The three flags are toggled to exactly 0 or 1.
+constexpr std::int32_t Toggled(std::int32_t flag) { return flag == 0 ? 1 : 0; }
+// The sizing frame shown or hidden (the menu's 1002 and the double click).
+void ToggleFrame(Clock& clock, ClockWindow& window);
+
 // Recomputes the dial geometry from the client area, then gives the window
 // its round shape, or its full rectangle when the frame is shown.
 void ApplyWindowShape(Clock& clock, ClockWindow& window);

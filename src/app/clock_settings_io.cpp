@@ -15,19 +15,6 @@ Rect OuterRect(const ClockSettings& s) {
             ClampToInt32(std::int64_t{s.NowY} + s.height)};
 }
 
-COLORREF MetricsSettingsEnvironment::SystemColour(int index) const {
-    switch (index) {
-        case kColourBackground:
-        case kColourActiveCaption:
-        case kColourWindow:
-        case kColourWindowText:
-        case kColourButtonFace:
-            return metrics_.SystemColour(static_cast<SysColour>(index));
-        default:
-            return 0;
-    }
-}
-
 namespace {
 
 // Every default when there is no key at all.

@@ -13,7 +13,7 @@ class MetricsSettingsEnvironment final : public SettingsEnvironment {
 public:
     explicit MetricsSettingsEnvironment(const SystemMetrics& metrics) : metrics_(metrics) {}
     int PrimaryScreenWidth() const override { return metrics_.ScreenWidth(); }
-    COLORREF SystemColour(int index) const override;
+    COLORREF SystemColour(SysColour index) const override { return metrics_.SystemColour(index); }
 
 private:
     const SystemMetrics& metrics_;

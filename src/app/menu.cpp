@@ -13,16 +13,18 @@ constexpr MenuItem kSeparator{kMenuSeparator, 0, {}};
 
 void Exit(Clock&, ClockWindow& window) { window.PostClose(); }
 
-void About(Clock& clock, ClockWindow& window) {
-    if (clock.platform.dialogs) clock.platform.dialogs->RunModal(window, kAboutTemplate, 0);
+// The dialogs run modally over the clock; their results are not used.
+template <int templateId>
+void RunDialog(Clock& clock, ClockWindow& window) {
+    if (clock.platform.dialogs) clock.platform.dialogs->RunModal(window, templateId, 0);
 }
 
-void AlarmSettings(Clock& clock, ClockWindow& window) {
-    if (clock.platform.dialogs) clock.platform.dialogs->RunModal(window, kAlarmTemplate, 0);
+void ToggleTopMost(Clock& clock, ClockWindow& window) {
+    clock.settings.TopMostFlag = Toggled(clock.settings.TopMostFlag);
+    window.SetTopMost(clock.settings.TopMostFlag != 0);
 }
 
-// The design dialog is not built yet: its command does nothing.
-void NotYet(Clock&, ClockWindow&) {}
+void ToggleDodge(Clock& clock, ClockWindow&) { clock.settings.YokeFlag = Toggled(clock.settings.YokeFlag); }
 
 void DateTime(Clock& clock, ClockWindow&) {
     if (clock.platform.dateTime) clock.platform.dateTime->Open();
@@ -33,11 +35,15 @@ struct CommandEntry {
     void (*run)(Clock&, ClockWindow&);
 };
 
+// Every command of the menu.
 constexpr CommandEntry kCommands[] = {
     {kCmdExit, Exit},
-    {kCmdAbout, About},
-    {kCmdDesign, NotYet},
-    {kCmdAlarms, AlarmSettings},
+    {kCmdAbout, RunDialog<kAboutTemplate>},
+    {kCmdToggleFrame, ToggleFrame},
+    {kCmdToggleTopMost, ToggleTopMost},
+    {kCmdToggleDodge, ToggleDodge},
+    {kCmdDesign, RunDialog<kDesignTemplate>},
+    {kCmdAlarms, RunDialog<kAlarmTemplate>},
     {kCmdDateTime, DateTime},
 };
 

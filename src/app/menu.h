@@ -23,10 +23,10 @@ std::array<MenuItem, kContextMenuItems> BuildContextMenu(const ClockSettings& se
 // the frame.  The chosen command arrives afterwards as a command message.
 void ShowContextMenu(Clock& clock, ClockWindow& window);
 
-// The commands of the menu other than the three toggles of the window's
-// shape and place: exit (a close request, so it saves like any other
-// close), the about box, the date and time settings, and the design and
-// alarm dialogs.  False for an id that is none of these.
+// The menu's commands, 1000 to 1007: exit (a close request, so it saves
+// like any other close), the about box, the three toggles of the window's
+// shape and place, the design and alarm dialogs, and the date and time
+// settings.  False for an id that is none of these.
 bool RunMenuCommand(Clock& clock, ClockWindow& window, std::uint16_t id);
 
 }  // namespace sorika

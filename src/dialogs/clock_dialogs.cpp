@@ -6,6 +6,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/alarm_dialog.h"
 #include "dialogs/alarm_notification.h"
+#include "dialogs/design_dialog.h"
 #include "res/dialog_template.h"
 
 namespace sorika {
@@ -24,6 +25,12 @@ void RegisterClockDialogs(Clock& clock) {
     DialogService* dialogs = clock.platform.dialogs;
     if (dialogs == nullptr) return;
     dialogs->RegisterProcedure(kAboutTemplate, AboutBoxProc);
+    // One design dialog at a time (it is modal): its state lives as long as
+    // the procedure.
+    dialogs->RegisterProcedure(kDesignTemplate, [&clock, state = std::make_shared<DesignDialogState>()](
+                                                    DialogHost& dialog, const DialogMessage& m) {
+        return DesignDialog(clock, *state, dialog, m);
+    });
     dialogs->RegisterProcedure(kNotificationTemplate, [&clock](DialogHost& box, const DialogMessage& m) {
         static Silence silence;
         Beeper& beeper = clock.platform.beeper ? *clock.platform.beeper : silence;

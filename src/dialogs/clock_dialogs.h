@@ -6,9 +6,9 @@ namespace sorika {
 struct Clock;
 
 // Registers the clock's dialog procedures with its platform's dialog
-// service: the about box (104), the alarm dialog (109) and the alarm
-// notification (110).  The program's entry calls it once, before the clock
-// runs.
+// service: the about box (104), the design dialog (106), the alarm dialog
+// (109) and the alarm notification (110).  The program's entry calls it
+// once, before the clock runs.
 void RegisterClockDialogs(Clock& clock);
 
 }  // namespace sorika

@@ -64,53 +64,15 @@ void SetDword(SettingsKey& key, std::string_view name, std::int32_t value) {
 
 }  // namespace
 
-COLORREF ClassicWindowsEnvironment::SystemColour(int index) const {
-    static constexpr COLORREF kColours[] = {
-        MakeColorRef(212, 208, 200),  //  0 scroll bar
-        MakeColorRef(58, 110, 165),   //  1 desktop background
-        MakeColorRef(10, 36, 106),    //  2 active caption
-        MakeColorRef(128, 128, 128),  //  3 inactive caption
-        MakeColorRef(212, 208, 200),  //  4 menu
-        MakeColorRef(255, 255, 255),  //  5 window
-        MakeColorRef(0, 0, 0),        //  6 window frame
-        MakeColorRef(0, 0, 0),        //  7 menu text
-        MakeColorRef(0, 0, 0),        //  8 window text
-        MakeColorRef(255, 255, 255),  //  9 caption text
-        MakeColorRef(212, 208, 200),  // 10 active border
-        MakeColorRef(212, 208, 200),  // 11 inactive border
-        MakeColorRef(128, 128, 128),  // 12 application workspace
-        MakeColorRef(10, 36, 106),    // 13 highlight
-        MakeColorRef(255, 255, 255),  // 14 highlight text
-        MakeColorRef(212, 208, 200),  // 15 button face
-        MakeColorRef(128, 128, 128),  // 16 button shadow
-        MakeColorRef(128, 128, 128),  // 17 grey text
-        MakeColorRef(0, 0, 0),        // 18 button text
-        MakeColorRef(212, 208, 200),  // 19 inactive caption text
-        MakeColorRef(255, 255, 255),  // 20 button highlight
-        MakeColorRef(64, 64, 64),     // 21 3-D dark shadow
-        MakeColorRef(212, 208, 200),  // 22 3-D light
-        MakeColorRef(0, 0, 0),        // 23 tooltip text
-        MakeColorRef(255, 255, 225),  // 24 tooltip background
-        MakeColorRef(181, 181, 181),  // 25 (button alternate face)
-        MakeColorRef(0, 0, 128),      // 26 hot-tracked item
-        MakeColorRef(166, 202, 240),  // 27 active caption gradient
-        MakeColorRef(192, 192, 192),  // 28 inactive caption gradient
-        MakeColorRef(10, 36, 106),    // 29 menu highlight
-        MakeColorRef(212, 208, 200),  // 30 menu bar
-    };
-    if (index < 0 || index >= static_cast<int>(std::size(kColours))) return 0;
-    return kColours[index];
-}
-
 DesignRecord DefaultDesign(const SettingsEnvironment& environment) {
     DesignRecord design;
     std::memset(&design, 0, sizeof design);
-    design.colour[0] = environment.SystemColour(kColourButtonFace);
-    design.colour[1] = environment.SystemColour(kColourWindow);
-    design.colour[2] = environment.SystemColour(kColourActiveCaption);
-    design.colour[3] = environment.SystemColour(kColourBackground);
-    design.handColour = environment.SystemColour(kColourWindowText);
-    design.tickColour = environment.SystemColour(kColourWindowText);
+    design.colour[0] = environment.SystemColour(SysColour::ButtonFace);
+    design.colour[1] = environment.SystemColour(SysColour::Window);
+    design.colour[2] = environment.SystemColour(SysColour::ActiveCaption);
+    design.colour[3] = environment.SystemColour(SysColour::Background);
+    design.handColour = environment.SystemColour(SysColour::WindowText);
+    design.tickColour = environment.SystemColour(SysColour::WindowText);
     design.frameColour = 0;
     design.pattern = Pattern::MonoColor;
     return design;

@@ -37,6 +37,7 @@
 
 #include "model/records.h"
 #include "model/settings_key.h"
+#include "model/system_colours.h"
 
 namespace sorika {
 
@@ -46,26 +47,17 @@ public:
     virtual ~SettingsEnvironment() = default;
     // The primary screen's width in pixels (SM_CXSCREEN).
     virtual int PrimaryScreenWidth() const = 0;
-    // The user's colour of this system colour index (GetSysColor; 0 for an
-    // index it does not know).
-    virtual COLORREF SystemColour(int index) const = 0;
+    // The user's colour of this system colour now (GetSysColor).
+    virtual COLORREF SystemColour(SysColour index) const = 0;
 };
 
-// The system colour indexes the default design uses.
-constexpr int kColourBackground = 1;       // COLOR_BACKGROUND
-constexpr int kColourActiveCaption = 2;    // COLOR_ACTIVECAPTION
-constexpr int kColourWindow = 5;           // COLOR_WINDOW
-constexpr int kColourWindowText = 8;       // COLOR_WINDOWTEXT
-constexpr int kColourButtonFace = 15;      // COLOR_BTNFACE
-
-// The classic Windows colour scheme ("Windows Standard" of Windows 2000 and
-// the classic theme after it) on a screen of a given width: for the tools
-// and the tests.
+// The classic Windows colour scheme on a screen of a given width: for the
+// tools and the tests.
 class ClassicWindowsEnvironment final : public SettingsEnvironment {
 public:
     explicit ClassicWindowsEnvironment(int screenWidth = 1920) : screenWidth_(screenWidth) {}
     int PrimaryScreenWidth() const override { return screenWidth_; }
-    COLORREF SystemColour(int index) const override;
+    COLORREF SystemColour(SysColour index) const override { return ClassicSystemColour(index); }
 
 private:
     int screenWidth_;

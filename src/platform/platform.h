@@ -5,8 +5,10 @@
 
 #include "model/settings_key.h"
 #include "platform/beep.h"
+#include "platform/colour_chooser.h"
 #include "platform/date_time_settings.h"
 #include "platform/dialogs.h"
+#include "platform/file_dialog.h"
 #include "platform/popup_menu.h"
 #include "platform/tooltip.h"
 #include "platform/services.h"
@@ -29,6 +31,8 @@ struct Platform {
     DateTips* dateTips = nullptr;
     Beeper* beeper = nullptr;
     DateTimeSettings* dateTime = nullptr;
+    ColourChooser* colourChooser = nullptr;
+    FileDialogs* fileDialogs = nullptr;
 };
 
 }  // namespace sorika

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/records.h"
+#include "model/system_colours.h"
 #include "platform/window.h"
 #include "render/canvas.h"
 
@@ -39,15 +40,6 @@ public:
     virtual bool ShiftHeld() const = 0;
 };
 
-// Indices of the system colours the clock reads (Win32's COLOR_* values).
-enum class SysColour : int {
-    Background = 1,
-    ActiveCaption = 2,
-    Window = 5,
-    WindowText = 8,
-    ButtonFace = 15,
-};
-
 class SystemMetrics {
 public:
     virtual ~SystemMetrics() = default;
@@ -59,22 +51,9 @@ public:
     // Whether any part of the rectangle (screen coordinates) lies on one of
     // the screens now attached.
     virtual bool OnSomeScreen(const Rect& rect) const = 0;
+    // The desktop's colour of this role now (GetSysColor).
     virtual COLORREF SystemColour(SysColour index) const = 0;
 };
-
-// The colours of the classic Windows scheme ("Windows Standard" of Windows
-// 2000, the same as the settings store's ClassicWindowsEnvironment), for
-// wherever no desktop palette is at hand.
-constexpr COLORREF ClassicSystemColour(SysColour index) {
-    switch (index) {
-        case SysColour::Background: return MakeColorRef(58, 110, 165);
-        case SysColour::ActiveCaption: return MakeColorRef(10, 36, 106);
-        case SysColour::Window: return MakeColorRef(255, 255, 255);
-        case SysColour::WindowText: return MakeColorRef(0, 0, 0);
-        case SysColour::ButtonFace: return MakeColorRef(212, 208, 200);
-    }
-    return 0;
-}
 
 enum class MessageIcon { None, Error, Information };
 

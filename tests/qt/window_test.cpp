@@ -216,23 +216,44 @@ TEST(QtClockWindow, SurfaceIsShownWithoutCopying) {
     EXPECT_EQ(c.window->Surface().at(20, 2), c.clock->face.image.at(20, 2));
 }
 
-TEST(QtSystemMetrics, PaletteColoursAndClassicFallback) {
+TEST(QtSystemMetrics, PaletteColoursOfTheSameRoleAndClassicFallback) {
     QPalette palette;
-    palette.setColor(QPalette::Active, QPalette::Button, QColor(1, 2, 3));
-    palette.setColor(QPalette::Active, QPalette::Base, QColor(4, 5, 6));
-    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(7, 8, 9));
-    palette.setColor(QPalette::Active, QPalette::Window, QColor(10, 11, 12));
-    palette.setColor(QPalette::Active, QPalette::Text, QColor(13, 14, 15));
-    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::ButtonFace), MakeColorRef(1, 2, 3));
-    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::Window), MakeColorRef(4, 5, 6));
-    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::ActiveCaption), MakeColorRef(7, 8, 9));
-    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::Background), MakeColorRef(10, 11, 12));
-    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::WindowText), MakeColorRef(13, 14, 15));
-    // Without a palette: the classic scheme, the one the tools use too.
-    const ClassicWindowsEnvironment classic;
-    for (SysColour i : {SysColour::Background, SysColour::ActiveCaption, SysColour::Window,
-                        SysColour::WindowText, SysColour::ButtonFace})
-        EXPECT_EQ(ClassicSystemColour(i), classic.SystemColour(static_cast<int>(i)));
+    struct Role {
+        QPalette::ColorRole role;
+        SysColour index;
+    };
+    const Role roles[] = {
+        {QPalette::Button, SysColour::ButtonFace},     {QPalette::Base, SysColour::Window},
+        {QPalette::Highlight, SysColour::ActiveCaption}, {QPalette::Text, SysColour::WindowText},
+        {QPalette::Light, SysColour::ButtonHighlight}, {QPalette::Midlight, SysColour::Light3D},
+        {QPalette::Dark, SysColour::ButtonShadow},     {QPalette::Shadow, SysColour::DarkShadow3D},
+    };
+    int n = 1;
+    for (const Role& r : roles) {
+        palette.setColor(QPalette::Active, r.role, QColor(n, n + 1, n + 2));
+        n += 3;
+    }
+    n = 1;
+    for (const Role& r : roles) {
+        EXPECT_EQ(QtSystemMetrics::FromPalette(palette, r.index), MakeColorRef(n, n + 1, n + 2))
+            << static_cast<int>(r.index);
+        n += 3;
+    }
+    // The desktop has no palette role: the classic desktop colour, not the
+    // window's (which would make the default design's colour 4 its colour 1).
+    palette.setColor(QPalette::Active, QPalette::Window, QColor(0xef, 0xef, 0xef));
+    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::Background), MakeColorRef(58, 110, 165));
+    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::ScrollBar), ClassicSystemColour(SysColour::ScrollBar));
+}
+
+TEST(QtSystemMetrics, DefaultDesignHasFourDistinctPatternColours) {
+    // The stock palette of the desktop the clock starts on.
+    QtSystemMetrics metrics;
+    const COLORREF colours[] = {metrics.SystemColour(SysColour::ButtonFace), metrics.SystemColour(SysColour::Window),
+                                metrics.SystemColour(SysColour::ActiveCaption),
+                                metrics.SystemColour(SysColour::Background)};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) EXPECT_NE(colours[i], colours[j]) << i << " " << j;
 }
 
 TEST(QtSystemMetrics, PlacesOffEveryScreen) {

@@ -5,6 +5,7 @@
 #include "app/clock.h"
 #include "dialogs/clock_dialogs.h"
 #include "model/reg_file_key.h"
+#include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_platform.h"
@@ -33,11 +34,15 @@ int main(int argc, char** argv) {
     sorika::qt::QtDateTips dateTips;
     sorika::qt::QtBeeper beeper;
     sorika::qt::QtDateTimeSettings dateTime;
+    sorika::qt::QtColourChooser colourChooser;
+    sorika::qt::QtFileDialogs fileDialogs;
     platform.menus = &menus;
     platform.dialogs = &dialogs;
     platform.dateTips = &dateTips;
     platform.beeper = &beeper;
     platform.dateTime = &dateTime;
+    platform.colourChooser = &colourChooser;
+    platform.fileDialogs = &fileDialogs;
     sorika::Clock clock(platform);
     sorika::RegisterClockDialogs(clock);
     return sorika::RunClock(clock);

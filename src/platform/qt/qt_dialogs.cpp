@@ -811,6 +811,8 @@ QtDialog* QtDialogService::Create(QWidget* owner, int templateId) {
 }
 
 int QtDialogService::RunModal(ClockWindow& owner, int templateId, std::intptr_t param) {
+    // With nobody to answer its Cancel, a dialog could never be closed.
+    if (procedures_.count(templateId) == 0) return -1;
     QPointer<QtDialog> dialog = Create(WidgetOf(owner), templateId);
     if (!dialog) return -1;
     dialog->Open(param, true);
@@ -820,6 +822,7 @@ int QtDialogService::RunModal(ClockWindow& owner, int templateId, std::intptr_t 
 }
 
 bool QtDialogService::OpenModeless(ClockWindow& owner, int templateId, std::intptr_t param) {
+    if (procedures_.count(templateId) == 0) return false;
     QtDialog* dialog = Create(WidgetOf(owner), templateId);
     if (!dialog) return false;
     dialog->Open(param, false);

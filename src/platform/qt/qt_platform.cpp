@@ -52,15 +52,32 @@ bool QtSystemMetrics::OnSomeScreen(const Rect& rect) const {
 }
 
 COLORREF QtSystemMetrics::FromPalette(const QPalette& palette, SysColour index) {
+    // Each system colour is the palette's colour of the same role.  The
+    // desktop's background and the captions' own colours have no role in a
+    // palette: those keep the classic scheme's.
+    auto active = [&](QPalette::ColorRole role) { return FromQColor(palette.color(QPalette::Active, role)); };
     switch (index) {
-        case SysColour::ButtonFace: return FromQColor(palette.color(QPalette::Active, QPalette::Button));
-        case SysColour::Window: return FromQColor(palette.color(QPalette::Active, QPalette::Base));
-        case SysColour::ActiveCaption:
-            return FromQColor(palette.color(QPalette::Active, QPalette::Highlight));
-        case SysColour::Background: return FromQColor(palette.color(QPalette::Active, QPalette::Window));
-        case SysColour::WindowText: return FromQColor(palette.color(QPalette::Active, QPalette::Text));
+        case SysColour::ButtonFace: return active(QPalette::Button);
+        case SysColour::ButtonText: return active(QPalette::ButtonText);
+        case SysColour::ButtonHighlight: return active(QPalette::Light);
+        case SysColour::Light3D: return active(QPalette::Midlight);
+        case SysColour::ButtonShadow: return active(QPalette::Dark);
+        case SysColour::DarkShadow3D: return active(QPalette::Shadow);
+        case SysColour::Window: return active(QPalette::Base);
+        case SysColour::WindowText: return active(QPalette::Text);
+        case SysColour::Menu:
+        case SysColour::MenuBar: return active(QPalette::Window);
+        case SysColour::MenuText: return active(QPalette::WindowText);
+        case SysColour::ActiveCaption:  // the active window's colour
+        case SysColour::Highlight:
+        case SysColour::MenuHighlight: return active(QPalette::Highlight);
+        case SysColour::HighlightText: return active(QPalette::HighlightedText);
+        case SysColour::GrayText: return FromQColor(palette.color(QPalette::Disabled, QPalette::Text));
+        case SysColour::InfoText: return active(QPalette::ToolTipText);
+        case SysColour::InfoBackground: return active(QPalette::ToolTipBase);
+        case SysColour::HotLight: return active(QPalette::Link);
+        default: return ClassicSystemColour(index);
     }
-    return ClassicSystemColour(index);
 }
 
 COLORREF QtSystemMetrics::SystemColour(SysColour index) const {

@@ -1,0 +1,31 @@
+// Qt 6 backend: the colour chooser and the file dialogs.
+//
+// - ColourChooser: a QColorDialog (Qt's own, not the desktop's, so it is
+//   the same on every desktop and can be driven like any Qt window), modal
+//   and transient for the dialog that opened it, starting at the colour
+//   given, with Qt's sixteen custom colours set from the clock's before and
+//   read back into them afterwards, OK or Cancel;
+// - FileDialogs: a QFileDialog (Qt's own too), modal and transient for its
+//   dialog, with one name filter shown as it is written, the default suffix
+//   for a name typed without one, saving without asking over an existing
+//   file and opening an existing file only.  The path comes back as the
+//   file system's bytes.
+#pragma once
+
+#include "platform/colour_chooser.h"
+#include "platform/file_dialog.h"
+
+namespace sorika::qt {
+
+class QtColourChooser final : public ColourChooser {
+public:
+    std::optional<COLORREF> ChooseColour(DialogHost& owner, COLORREF initial,
+                                         COLORREF (&custom)[kCustomColourCount]) override;
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<std::string> ChooseFile(DialogHost& owner, const FileDialogRequest& request) override;
+};
+
+}  // namespace sorika::qt

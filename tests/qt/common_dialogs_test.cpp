@@ -1,0 +1,186 @@
+// The design dialog's place, and the colour chooser and the file dialogs on
+// Qt (offscreen), each run modally over an open dialog and answered as a
+// user would.
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/qt/qt_common_dialogs.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
+#include "res/dialog_template.h"
+
+namespace sorika::qt {
+namespace {
+
+void Soon(std::function<void()> f) { QTimer::singleShot(0, QCoreApplication::instance(), std::move(f)); }
+
+template <typename W>
+W* Visible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = dynamic_cast<W*>(w); x && x->isVisible()) return x;
+    return nullptr;
+}
+
+class NoHandler final : public WindowHandler {
+public:
+    MessageResult Handle(ClockWindow&, const ClockMessage&) override { return MessageResult::Default(); }
+};
+
+// A clock window at (100, 100), 48 x 48 with a frame of 4, and a design
+// dialog built over it (not opened).
+struct OverAClock {
+    NoHandler handler;
+    QtSystemMetrics metrics;
+    std::unique_ptr<QtClockWindow> window;
+    QtDialogService service;
+    std::unique_ptr<QtDialog> dialog;
+    OverAClock() {
+        WindowCreation creation;
+        creation.outer = {100, 100, 148, 148};
+        window = std::make_unique<QtClockWindow>(handler, metrics, creation);
+        window->show();
+        service.RegisterProcedure(kDesignTemplate, [](DialogHost& d, const DialogMessage& m) {
+            const auto* c = std::get_if<dlg::Command>(&m);
+            if (c && c->id == kIdCancel) d.EndDialog(0);
+            return c != nullptr;
+        });
+        dialog.reset(service.Create(window.get(), kDesignTemplate));
+    }
+};
+
+TEST(QtDesignDialog, PlacedAtItsDialogUnitsFromTheOwnersClientArea) {
+    OverAClock s;
+    QPoint at;
+    Soon([&] {
+        QtDialog* d = Visible<QtDialog>();
+        ASSERT_TRUE(d);
+        at = d->geometry().topLeft();
+        d->close();  // the close box: Cancel
+    });
+    EXPECT_EQ(s.service.RunModal(*s.window, kDesignTemplate, 0), 0);
+    // The client starts at (104, 104); (32, 64) dialog units at 7 x 13.
+    EXPECT_EQ(at, QPoint(104 + 56, 104 + 104));
+}
+
+TEST(QtDesignDialog, SwatchesAreDrawnWithTheFocusAndTheHeldDownState) {
+    OverAClock s;
+    std::vector<std::uint32_t> states;
+    s.service.RegisterProcedure(kDesignTemplate, [&](DialogHost& d, const DialogMessage& m) {
+        if (const auto* draw = std::get_if<dlg::DrawItem>(&m)) {
+            if (draw->id == 1002) states.push_back(draw->state);
+            draw->canvas->FillRectangle(0, 0, draw->width, draw->height, (draw->state & kItemFocus) ? 0 : 0xFFFFFF);
+            return true;
+        }
+        const auto* c = std::get_if<dlg::Command>(&m);
+        if (c && c->id == kIdCancel) d.EndDialog(0);
+        return std::holds_alternative<dlg::Init>(m);  // the focus to the first tab stop
+    });
+    Soon([&] {
+        QtDialog* d = Visible<QtDialog>();
+        ASSERT_TRUE(d);
+        QApplication::setActiveWindow(d);
+        auto* swatch = qobject_cast<QAbstractButton*>(d->Control(1002));
+        ASSERT_TRUE(swatch);
+        EXPECT_TRUE(swatch->hasFocus());
+        swatch->grab();
+        swatch->setDown(true);
+        swatch->grab();
+        swatch->setDown(false);
+        d->close();
+    });
+    s.service.RunModal(*s.window, kDesignTemplate, 0);
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], kItemFocus);
+    EXPECT_EQ(states.back(), kItemFocus | kItemSelected);
+}
+
+TEST(QtDesignDialog, NoProcedureNoDialog) {
+    OverAClock s;
+    // Nobody would answer its Cancel: it is not made.
+    EXPECT_EQ(s.service.RunModal(*s.window, kAlarmTemplate, 0), -1);
+    EXPECT_FALSE(s.service.OpenModeless(*s.window, kNotificationTemplate, 0));
+}
+
+TEST(QtColourChooser, StartsAtTheColourAndKeepsTheCustomColours) {
+    OverAClock s;
+    QtColourChooser chooser;
+    COLORREF custom[kCustomColourCount] = {};
+    custom[2] = MakeColorRef(1, 2, 3);
+    QColor shownCustom, shownCurrent;
+    QWidget* parent = nullptr;
+    Soon([&] {
+        auto* c = Visible<QColorDialog>();
+        ASSERT_TRUE(c);
+        parent = c->parentWidget();
+        shownCurrent = c->currentColor();
+        shownCustom = QColorDialog::customColor(2);
+        QColorDialog::setCustomColor(7, QColor(9, 8, 7));
+        c->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        c->accept();
+    });
+    const auto chosen = chooser.ChooseColour(*s.dialog, MakeColorRef(0xAA, 0xBB, 0xCC), custom);
+    EXPECT_EQ(parent, s.dialog.get());
+    EXPECT_EQ(shownCurrent, QColor(0xAA, 0xBB, 0xCC));
+    EXPECT_EQ(shownCustom, QColor(1, 2, 3));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, MakeColorRef(0x12, 0x34, 0x56));
+    EXPECT_EQ(custom[7], MakeColorRef(9, 8, 7));
+
+    // Cancelled: no colour, but the custom colours changed meanwhile stay.
+    Soon([&] {
+        QColorDialog::setCustomColor(8, QColor(5, 5, 5));
+        Visible<QColorDialog>()->reject();
+    });
+    EXPECT_FALSE(chooser.ChooseColour(*s.dialog, 0, custom));
+    EXPECT_EQ(custom[8], MakeColorRef(5, 5, 5));
+    EXPECT_EQ(custom[2], MakeColorRef(1, 2, 3));
+}
+
+TEST(QtFileDialogs, SaveAddsTheSuffixOpenWantsAnExistingFile) {
+    OverAClock s;
+    QtFileDialogs files;
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QStringList filters;
+    bool confirms = true;
+    Soon([&] {
+        auto* f = Visible<QFileDialog>();
+        ASSERT_TRUE(f);
+        filters = f->nameFilters();
+        confirms = !f->testOption(QFileDialog::DontConfirmOverwrite);
+        f->setDirectory(folder);
+        // The user types a name without an extension and presses Enter.
+        auto* name = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QStringLiteral("mine"));
+        QMetaObject::invokeMethod(f, "accept");
+    });
+    const auto saved = files.ChooseFile(*s.dialog, {FileDialogKind::Save, "*.srk", "srk"});
+    EXPECT_EQ(filters, QStringList{QStringLiteral("*.srk")});
+    EXPECT_FALSE(confirms);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, (folder + QStringLiteral("/mine.srk")).toStdString());
+
+    // Open: a name that does not exist is not accepted; cancelled, none.
+    Soon([&] {
+        auto* f = Visible<QFileDialog>();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(f->acceptMode(), QFileDialog::AcceptOpen);
+        f->reject();
+    });
+    EXPECT_FALSE(files.ChooseFile(*s.dialog, {FileDialogKind::Open, "*.srk", "srk"}));
+}
+
+}  // namespace
+}  // namespace sorika::qt
