@@ -20,8 +20,12 @@ void About(Clock& clock, ClockWindow& window) {
 // The design and alarm dialogs are not built yet: their commands do nothing.
 void NotYet(Clock&, ClockWindow&) {}
 
-void DateTime(Clock& clock, ClockWindow&) {
-    if (clock.platform.dateTime) clock.platform.dateTime->Open();
+// Said when no program for setting the date and time could be started.
+constexpr const char* kNoDateTimeToolText = "日付と時刻を調整するプログラムが見つかりません。";
+
+void DateTime(Clock& clock, ClockWindow& window) {
+    if (clock.platform.dateTime == nullptr || clock.platform.dateTime->Open()) return;
+    clock.platform.messageBoxes->Show(&window, kNoDateTimeToolText, "SORIKA", MessageIcon::Error);
 }
 
 struct CommandEntry {

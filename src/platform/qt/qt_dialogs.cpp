@@ -508,7 +508,7 @@ void QtDialog::Place(QWidget* owner) {
     setGeometry(QRect(at, size));
 }
 
-void QtDialog::Open(std::intptr_t param, bool modal) {
+void QtDialog::Open(std::intptr_t param, bool /*modal*/) {
     const bool focusFirst = Deliver(dlg::Init{param});
     if (finished_) return;
     Place(owner_);
@@ -516,7 +516,9 @@ void QtDialog::Open(std::intptr_t param, bool modal) {
     winId();
     if (owner_ && owner_->winId() && windowHandle())
         windowHandle()->setTransientParent(owner_->windowHandle());
-    if (!modal) PlaceOnCurrentDesktop(this);
+    // Found on every desktop, like its owner, and never in the taskbar.
+    ShowOnEveryDesktop(this);
+    LimitToOwnedWindowFunctions(this, (template_.style & kSysMenu) != 0);
     show();
     if (template_.style & kDialogSetForeground) {
         raise();
