@@ -49,9 +49,9 @@ int AnswerCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const int answered = AnswerCommandLine(argc, argv); answered >= 0) return answered;
     if (!sorika::qt::PrepareDisplay()) return 1;
-    // The face is drawn pixel for pixel; on a high-density screen it is
-    // scaled by a whole factor, so its pixels and the round shape's still
-    // meet exactly.
+    // A high-density screen's factor is rounded to a whole one: the clock
+    // draws its face and its round shape at the screen's device pixels, and
+    // every unit of its place and size is an exact square of them.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SORIKA"));

@@ -28,6 +28,7 @@
 #include <cstdlib>
 
 #include "platform/qt/qt_icons.h"
+#include "platform/qt/qt_window.h"
 #include "platform/qt/qt_x11_desktop.h"
 #include "render/software_canvas.h"
 
@@ -489,10 +490,8 @@ void QtDialog::Place(QWidget* owner) {
         QPoint origin = work.topLeft();
         if (owner) {
             const QRect outer = owner->geometry();
-            if (auto* clock = dynamic_cast<ClockWindow*>(owner)) {
-                const Rect o = clock->GetWindowRect();
-                const Rect client = clock->GetClientRect();
-                origin = QPoint(o.left + (o.Width() - client.Width()) / 2, o.top + (o.Height() - client.Height()) / 2);
+            if (auto* clock = dynamic_cast<QtClockWindow*>(owner)) {
+                origin = clock->ClientOrigin();
             } else {
                 origin = outer.topLeft();
             }

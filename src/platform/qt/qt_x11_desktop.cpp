@@ -5,9 +5,14 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
 
+#include <vector>
+
+#include "render/region.h"
+
 // Xlib last: its macros clash with Qt's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 namespace sorika::qt {
 
@@ -88,6 +93,28 @@ void LimitToOwnedWindowFunctions(QWidget* window, bool closable) {
     XChangeProperty(display, id, motif, motif, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
     XFlush(display);
+}
+
+bool SetDeviceShape(QWidget* window, const Region* deviceRegion) {
+    ::Window id = 0;
+    Display* display = NativeWindow(window, id);
+    if (display == nullptr) return false;
+    if (deviceRegion == nullptr) {
+        XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
+    } else {
+        std::vector<XRectangle> rects;
+        rects.reserve(deviceRegion->spans.size());
+        for (const Span& s : deviceRegion->spans) {
+            if (s.right > s.left)
+                rects.push_back({static_cast<short>(s.left), static_cast<short>(s.y),
+                                 static_cast<unsigned short>(s.right - s.left), 1});
+        }
+        // One rectangle a row, rows in increasing y: already YXBanded.
+        XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, rects.data(),
+                                static_cast<int>(rects.size()), ShapeSet, YXBanded);
+    }
+    XFlush(display);
+    return true;
 }
 
 }  // namespace sorika::qt

@@ -4,6 +4,10 @@
 
 class QWidget;
 
+namespace sorika {
+struct Region;
+}
+
 namespace sorika::qt {
 
 // Before a window of the clock (the clock itself, a dialog, a message box)
@@ -22,5 +26,10 @@ void ShowOnEveryDesktop(QWidget* window);
 // a dialog do.  Qt's own hints would allow every function to a window
 // without a close box.  Does nothing off X11.
 void LimitToOwnedWindowFunctions(QWidget* window, bool closable);
+
+// The window's shape (what is shown and where the mouse hits) as these spans
+// of device pixels in window coordinates, or no shape for null.  False off X11, where the
+// caller falls back on the toolkit's mask.
+bool SetDeviceShape(QWidget* window, const Region* deviceRegion);
 
 }  // namespace sorika::qt
