@@ -15,11 +15,16 @@ start_xvfb
 # Openbox with its default configuration, none of the user's.
 HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home/.config" openbox >"$E2E_TMP/openbox.log" 2>&1 &
 OPENBOX_PID=$!
-for i in $(seq 1 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+for i in $(seq 1 100); do
+  xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | grep -q '= 4$' && break
   sleep 0.1
 done
 xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 4$' || fail "openbox did not start with four desktops"
+# Managing windows from here on.
+for i in $(seq 1 50); do
+  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_DESKTOP && break
+  sleep 0.1
+done
 
 # The managed windows named NAME (an extended regular expression), one id a line.
 clients() {
@@ -85,7 +90,9 @@ owner=$WIN
 expect_owned "the message box" "$message" 1
 read -r mx my mw mh <<<"$(geometry_of "$message")"
 [ -n "${SORIKA_E2E_SHOTS:-}" ] && import -window root -depth 8 "$SORIKA_E2E_SHOTS/message-box.png"
-xdotool key --window "$message" Return
+# Return through the keyboard (XTest), once the box has the focus.
+xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
+xdotool key Return
 for i in $(seq 1 50); do viewable "$message" 2>/dev/null || break; sleep 0.1; done
 wait_window
 expect_eq "$WIN" "$owner" "the message box's owner"
