@@ -11,8 +11,10 @@ packages=(
   # the Qt backend and the desktop integration
   qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev
   fonts-ipafont-gothic
-  # end-to-end tests against a real X server
-  xvfb xdotool x11-utils imagemagick
+  # end-to-end tests against a real X server, and under a real window manager
+  xvfb xdotool x11-utils imagemagick openbox
+  # the install tree and the Debian package
+  desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev file
 )
 
 missing=()

@@ -105,6 +105,34 @@ TEST(ClockStart, APlaceOffEveryScreenStartsAtTheFirstStartPlace) {
     EXPECT_EQ(fake.windows.created->outer.left, 3000);
 }
 
+TEST(ClockScreens, AScreenChangeMovesAClockLeftOffEveryScreenBackAsAtStart) {
+    struct Case {
+        const char* what;
+        Rect at;                   // the window when the screens change
+        std::vector<Rect> screens;  // the screens after the change
+        Rect expected;
+    } cases[] = {
+        {"right monitor unplugged", {3000, 100, 3048, 148}, {{0, 0, 1920, 1080}}, {1872, 0, 1920, 48}},
+        {"framed, size kept", {2500, 500, 2620, 590}, {{0, 0, 1920, 1080}}, {1800, 0, 1920, 90}},
+        {"still on the other monitor", {3000, 100, 3048, 148},
+         {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}}, {3000, 100, 3048, 148}},
+        {"partly on the screen", {1900, 1070, 1948, 1118}, {{0, 0, 1920, 1080}}, {1900, 1070, 1948, 1118}},
+        {"resolution lowered", {1500, 900, 1548, 948}, {{0, 0, 1280, 800}}, {1232, 0, 1280, 48}},
+    };
+    for (const Case& k : cases) {
+        RunningClock c(k.at.left, k.at.top, k.at.Width(), k.at.Height(), k.at.Width() == 48 ? 0 : 1);
+        c.window().MoveTo(k.at.left, k.at.top);
+        c.window().moves.clear();
+        c.fake.metrics.screens = k.screens;
+        c.fake.metrics.screenWidth = k.screens[0].right;
+        EXPECT_EQ(c.Send(msg::DisplayChange{}), MessageResult::Value(0)) << k.what;
+        EXPECT_EQ(c.window().GetWindowRect(), k.expected) << k.what;
+        EXPECT_EQ(c.window().moves.size(), k.at == k.expected ? 0u : 1u) << k.what;
+        // Nothing is written while the clock runs.
+        EXPECT_EQ(c.fake.settings.commits, 0) << k.what;
+    }
+}
+
 TEST(ClockStart, StoredPlacesAndSizesAtTheEndsOfTheRangeDoNotOverflow) {
     const std::int32_t big = 0x7FFFFFF0, small = -0x7FFFFFF0;
     struct Case {

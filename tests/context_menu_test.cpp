@@ -156,5 +156,25 @@ TEST(ContextMenu, ExitSavesLikeAnyClose) {
     EXPECT_EQ(c.fake.settings.Dword("TopMostFlag"), 1);
 }
 
+TEST(ContextMenu, DateAndTimeSaysSoWhenNoToolStarts) {
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found);
+        RunningClock c;
+        c.fake.dateTime.found = found;
+        c.Send(msg::Command{1007, 0});
+        EXPECT_EQ(c.fake.dateTime.opened, 1);
+        if (found) {
+            EXPECT_TRUE(c.fake.messageBoxes.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(c.fake.messageBoxes.shown.size(), 1u);
+        const auto& box = c.fake.messageBoxes.shown[0];
+        EXPECT_EQ(box.owner, &c.window());
+        EXPECT_EQ(box.text, "日付と時刻を調整するプログラムが見つかりません。");
+        EXPECT_EQ(box.title, "SORIKA");
+        EXPECT_EQ(box.icon, MessageIcon::Error);
+    }
+}
+
 }  // namespace
 }  // namespace sorika

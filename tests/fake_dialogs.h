@@ -250,7 +250,11 @@ public:
 class FakeDateTimeSettings final : public DateTimeSettings {
 public:
     int opened = 0;
-    void Open() override { ++opened; }
+    bool found = true;  // whether a tool starts
+    bool Open() override {
+        ++opened;
+        return found;
+    }
 };
 
 }  // namespace sorika::testing

@@ -193,6 +193,10 @@ MessageResult ClockWindowProc(Clock& clock, const ClockMessage& message) {
                 PaintClockNow(clock, window);
                 return MessageResult::Value(0);
             }
+            else if constexpr (std::is_same_v<M, msg::DisplayChange>) {
+                KeepWindowOnScreen(window, *clock.platform.metrics);
+                return MessageResult::Value(0);
+            }
             else if constexpr (std::is_same_v<M, msg::HitTest>) return OnHitTest(clock, window, m);
             else if constexpr (std::is_same_v<M, msg::NonClientLeftUp>) return OnNonClientLeftUp(clock);
             else if constexpr (std::is_same_v<M, msg::NonClientDoubleClick>) {

@@ -39,11 +39,23 @@ void SaveClockSettings(Clock& clock, const ClockWindow& window) {
                  *clock.platform.settings);
 }
 
+Point FirstStartPlace(std::int32_t width, const SystemMetrics& metrics) {
+    // A negative width makes no window wider than nothing.
+    return {ClampToInt32(std::int64_t{metrics.ScreenWidth()} - std::max(width, 0)), 0};
+}
+
 void KeepOnScreen(ClockSettings& settings, const SystemMetrics& metrics) {
     if (metrics.OnSomeScreen(OuterRect(settings))) return;
-    // A negative stored width makes no window wider than nothing.
-    settings.NowX = ClampToInt32(std::int64_t{metrics.ScreenWidth()} - std::max(settings.width, 0));
-    settings.NowY = 0;
+    const Point place = FirstStartPlace(settings.width, metrics);
+    settings.NowX = place.x;
+    settings.NowY = place.y;
+}
+
+void KeepWindowOnScreen(ClockWindow& window, const SystemMetrics& metrics) {
+    const Rect now = window.GetWindowRect();
+    if (metrics.OnSomeScreen(now)) return;
+    const Point place = FirstStartPlace(now.Width(), metrics);
+    window.MoveTo(place.x, place.y);
 }
 
 }  // namespace sorika

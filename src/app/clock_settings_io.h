@@ -29,9 +29,15 @@ void SaveClockSettings(Clock& clock, const ClockWindow& window);
 Rect OuterRect(const ClockSettings& settings);
 std::int32_t ClampToInt32(std::int64_t value);
 
+// The first-start place of a window `width` pixels wide: the top-right
+// corner of the primary screen.
+Point FirstStartPlace(std::int32_t width, const SystemMetrics& metrics);
+
 // A stored place that lies wholly outside every screen (a monitor unplugged
-// since) becomes the first-start place: the top-right corner of the
-// primary screen, keeping the stored size.
+// since) becomes the first-start place, keeping the stored size.
 void KeepOnScreen(ClockSettings& settings, const SystemMetrics& metrics);
+// The same for the running window when the screens change: a window left
+// wholly outside every screen moves to the first-start place.
+void KeepWindowOnScreen(ClockWindow& window, const SystemMetrics& metrics);
 
 }  // namespace sorika

@@ -26,8 +26,12 @@ void ToggleTopMost(Clock& clock, ClockWindow& window) {
 
 void ToggleDodge(Clock& clock, ClockWindow&) { clock.settings.YokeFlag = Toggled(clock.settings.YokeFlag); }
 
-void DateTime(Clock& clock, ClockWindow&) {
-    if (clock.platform.dateTime) clock.platform.dateTime->Open();
+// Said when no program for setting the date and time could be started.
+constexpr const char* kNoDateTimeToolText = "日付と時刻を調整するプログラムが見つかりません。";
+
+void DateTime(Clock& clock, ClockWindow& window) {
+    if (clock.platform.dateTime == nullptr || clock.platform.dateTime->Open()) return;
+    clock.platform.messageBoxes->Show(&window, kNoDateTimeToolText, "SORIKA", MessageIcon::Error);
 }
 
 struct CommandEntry {

@@ -6,9 +6,9 @@ namespace sorika {
 class DateTimeSettings {
 public:
     virtual ~DateTimeSettings() = default;
-    // Starts the tool and returns at once.  Nothing is reported when there
-    // is none or it cannot be started.
-    virtual void Open() = 0;
+    // Starts the tool and returns at once: true when one started, false
+    // when there is none that could be started.
+    virtual bool Open() = 0;
 };
 
 }  // namespace sorika

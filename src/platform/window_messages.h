@@ -33,6 +33,9 @@ struct EndSession {
 };
 // The system clock was set.
 struct TimeChange {};
+// The screens changed: a monitor came or went, or the layout or a
+// resolution was set anew.
+struct DisplayChange {};
 // Which part of the window is at `cursor`; `defaultCode` is what the window
 // system itself makes of the point (Client over the client area, the frame's
 // edge codes over a shown sizing frame).
@@ -70,7 +73,7 @@ struct DropFiles {
 
 using ClockMessage =
     std::variant<msg::Create, msg::Destroy, msg::Size, msg::Paint, msg::Close, msg::EndSession,
-                 msg::TimeChange, msg::HitTest, msg::NonClientLeftUp, msg::NonClientDoubleClick,
+                 msg::TimeChange, msg::DisplayChange, msg::HitTest, msg::NonClientLeftUp, msg::NonClientDoubleClick,
                  msg::NonClientRightUp, msg::Command, msg::Timer, msg::DropFiles>;
 
 // What a handler answers: a value, or "let the window system do its default".

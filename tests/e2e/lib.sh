@@ -97,11 +97,11 @@ write_design() {
 }
 
 # Compares the window's client area on the screen (inside its shape, with a
-# frame of 4 pixels) with the software rendering of DESIGN_FILE at the
-# client's size and the current time.  The screen is read away from the
+# frame of FX x FY pixels, 4 x 4 unless given) with the software rendering of
+# DESIGN_FILE at the client's size and the current time.  The screen is read away from the
 # minute's repaint, and again should the minute turn meanwhile.
 expect_face() {
-  local design=$1 cw=$2 ch=$3 before after s
+  local design=$1 cw=$2 ch=$3 fx=${4:-4} fy=${5:-4} before after s
   while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
   for attempt in 1 2; do
     before=$(date +%H:%M)
@@ -111,7 +111,7 @@ expect_face() {
     sleep 4
   done
   "$SORIKA_TOOLS/face-render" "$design" "$cw" "$ch" "$after" >"$E2E_TMP/expected.ppm"
-  "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" 4 4 "$E2E_TMP/expected.ppm" ||
+  "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$fx" "$fy" "$E2E_TMP/expected.ppm" ||
     fail "the face on the screen differs from the rendering for $after"
 }
 

@@ -1,11 +1,11 @@
 # Two alarms of the minute the clock starts in, the first once, the second
 # daily: two notification boxes centred in the screen, above other windows,
-# on the current virtual desktop; OK in each; on exit the one-time alarm is
+# on every virtual desktop (the current one too); OK in each; on exit the one-time alarm is
 # off, the daily one on.
 source "$SORIKA_E2E_DIR/lib.sh"
 source "$SORIKA_E2E_DIR/ui_lib.sh"
 start_xvfb
-# A desktop as a window manager announces it: the boxes must open on it.  A
+# A desktop as a window manager announces it: the boxes must show on it.  A
 # client stays connected (the spy), so the server does not reset and forget
 # the root's property before the clock connects; it ends with the server.
 # The spy prints the property's state once it is connected: wait for that.
@@ -27,7 +27,7 @@ for box in $boxes; do
   [ $((2 * bx + bw - SCREEN_W)) -ge -1 ] && [ $((2 * bx + bw - SCREEN_W)) -le 1 ] &&
     [ $((2 * by + bh - SCREEN_H)) -ge -1 ] && [ $((2 * by + bh - SCREEN_H)) -le 1 ] ||
     fail "the box at $bx $by $bw $bh is not centred"
-  xprop -id "$box" _NET_WM_DESKTOP | grep -q '= 2$' || fail "the box is not on the current desktop"
+  xprop -id "$box" _NET_WM_DESKTOP | grep -q "= 4294967295$" || fail "the box is not on every desktop"
   "$X11_PROBE" state "$box" | grep -qx _NET_WM_STATE_ABOVE || fail "the box does not stay on top"
 done
 # OK (the button at the box's lower right) in both boxes, the top one first.

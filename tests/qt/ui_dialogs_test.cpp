@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -303,6 +304,36 @@ TEST(QtDateTips, TipAndAccessibleNameFollowTheText) {
     EXPECT_EQ(owner.window->accessibleName(), QStringLiteral("2000年4月3日 月曜日 9時5分"));
 }
 
+TEST(QtMessageBoxes, TheBoxIsAsWideAsItsLineAndALongerTextWraps) {
+    Owner owner;
+    const QString fallback =
+        QStringLiteral("ビットマップが読み込まれていないので、模様を「Mono Color」に設定し直します。");
+    struct Seen {
+        int labelWidth = 0, lineWidth = 0, labelHeight = 0, lineHeight = 0;
+    } seen;
+    Soon([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() != fallback) continue;
+            const QFontMetrics metrics(label->font());
+            seen = {label->width(), metrics.horizontalAdvance(fallback), label->height(), metrics.height()};
+        }
+        box->accept();
+    });
+    QtMessageBoxes().Show(owner.window.get(), fallback.toStdString(), "SORIKA", MessageIcon::Error);
+    // Qt's own box stops at half the screen and breaks the line.
+    EXPECT_GE(seen.labelWidth, seen.lineWidth);
+    EXPECT_GT(seen.lineWidth, QGuiApplication::primaryScreen()->availableGeometry().width() / 2);
+    EXPECT_LT(seen.labelHeight, 2 * seen.lineHeight) << "the text takes more than one line";
+
+    const QFont font = App().font();
+    const int line = QFontMetrics(font).horizontalAdvance(fallback);
+    EXPECT_GE(MessageLineWidth(fallback, font, 1280), line);
+    EXPECT_EQ(MessageLineWidth(fallback, font, line * 5 / 4 + 4), MessageLineWidth(fallback, font, 1280));
+    EXPECT_EQ(MessageLineWidth(fallback, font, line), 0);  // wider than four fifths: it wraps
+}
+
 TEST(QtDateTimeSettings, TriesTheToolsInTurnWithoutAShell) {
     App();
     QTemporaryDir dir;
@@ -317,20 +348,49 @@ TEST(QtDateTimeSettings, TriesTheToolsInTurnWithoutAShell) {
     };
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dir.path().toUtf8());
+    qunsetenv("XDG_CURRENT_DESKTOP");
     auto run = [&](int waitMs = 3000) {
         QFile::remove(log);
-        QtDateTimeSettings().Open();
+        EXPECT_EQ(QtDateTimeSettings().Open(), waitMs > 200);
         for (int i = 0; i < waitMs / 10 && !QFile::exists(log); ++i) QThread::msleep(10);
         QThread::msleep(20);
         QFile f(log);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
     };
-    EXPECT_EQ(run(200), QString());  // none: nothing happens, nothing reported
+    EXPECT_EQ(run(200), QString());  // none: nothing starts, and Open says so
+    // Outside GNOME and KDE, the common tools of other desktops.
+    tool(QStringLiteral("time-admin"));
+    EXPECT_EQ(run(), dir.filePath(QStringLiteral("time-admin")) + QStringLiteral("|"));
+    tool(QStringLiteral("mate-time-admin"));
+    EXPECT_EQ(run(), dir.filePath(QStringLiteral("mate-time-admin")) + QStringLiteral("|"));
     tool(QStringLiteral("systemsettings"));
     EXPECT_EQ(run(), dir.filePath(QStringLiteral("systemsettings")) + QStringLiteral("|kcm_clock"));
     tool(QStringLiteral("gnome-control-center"));
     EXPECT_EQ(run(), dir.filePath(QStringLiteral("gnome-control-center")) + QStringLiteral("|datetime"));
+    // In a KDE session KDE's own comes first, though GNOME's is there too.
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    EXPECT_EQ(run(), dir.filePath(QStringLiteral("systemsettings")) + QStringLiteral("|kcm_clock"));
+    qunsetenv("XDG_CURRENT_DESKTOP");
     qputenv("PATH", oldPath);
+}
+
+TEST(QtDateTimeSettings, TheCurrentDesktopsToolsComeFirst) {
+    const std::vector<SettingsTool> tools = {
+        {QStringLiteral("g"), {}, QStringLiteral("GNOME")}, {QStringLiteral("k1"), {}, QStringLiteral("KDE")},
+        {QStringLiteral("m"), {}, QStringLiteral("MATE")}, {QStringLiteral("k2"), {}, QStringLiteral("KDE")},
+        {QStringLiteral("x"), {}, QStringLiteral("XFCE")}};
+    const auto order = [&](const char* desktops) {
+        QStringList names;
+        for (const SettingsTool& t : QtDateTimeSettings::InTurn(tools, QString::fromLatin1(desktops)))
+            names << t.program;
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(order(""), QStringLiteral("g k1 m k2 x"));
+    EXPECT_EQ(order("KDE"), QStringLiteral("k1 k2 g m x"));
+    EXPECT_EQ(order("XFCE"), QStringLiteral("x g k1 m k2"));
+    EXPECT_EQ(order("ubuntu:GNOME"), QStringLiteral("g k1 m k2 x"));
+    EXPECT_EQ(order("mate:kde"), QStringLiteral("m k1 k2 g x"));  // names are matched without case
+    EXPECT_EQ(order("Unknown"), QStringLiteral("g k1 m k2 x"));
 }
 
 }  // namespace

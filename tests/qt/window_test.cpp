@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "app/clock.h"
@@ -335,6 +336,34 @@ TEST(QtTimer, TheMinuteTimerFiresTheTimerMessage) {
     EXPECT_GT(c.clock->alarmChecks, checks);
     // The handler re-armed it for the next minute; killing it stops it.
     c.window->KillTimer(kClockTimerId);
+}
+
+// The toolkit's news of the screens (a new primary, a screen's new
+// geometry, one added) brings a clock that no screen shows back to the
+// top-right corner, once for a burst of news; one on a screen stays.
+TEST(QtScreens, AScreenChangeBringsAClockOffEveryScreenBack) {
+    QtClock c(30, 40, 48, 48);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int w = QtSystemMetrics().ScreenWidth();
+    const std::function<void()> news[] = {
+        [&] { qApp->primaryScreenChanged(screen); },
+        [&] { screen->geometryChanged(screen->geometry()); },
+        [&] {
+            qApp->screenAdded(screen);
+            screen->geometryChanged(screen->geometry());
+        },
+    };
+    for (const auto& tell : news) {
+        c.window->move(w + 500, 300);  // where a monitor was unplugged
+        tell();
+        SpinUntil([&] { return c.window->pos() != QPoint(w + 500, 300); });
+        EXPECT_EQ(c.window->geometry(), QRect(w - 48, 0, 48, 48));
+    }
+    c.window->move(30, 40);
+    qApp->primaryScreenChanged(screen);
+    SpinUntil([] { return false; });
+    EXPECT_EQ(c.window->pos(), QPoint(30, 40));
+    EXPECT_EQ(c.hive.commits, 0);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // wires things up; the clock's rules are in the core.
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/clock.h"
 #include "dialogs/clock_dialogs.h"
 #include "model/reg_file_key.h"
@@ -11,11 +14,45 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_services.h"
 
+namespace {
+
+constexpr const char kUsage[] =
+    "Usage: sorika [--help | --version]\n"
+    "A small analog desktop clock with alarms.  It is worked by mouse: drag the\n"
+    "face to move it, double-click it for a sizing frame, right-click it for its\n"
+    "menu (design, alarms, exit).\n"
+    "\n"
+    "  -h, --help     show this text and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "Settings: $XDG_CONFIG_HOME/VORANTIK/SORIKA.reg (~/.config/VORANTIK/SORIKA.reg),\n"
+    "read at start and written when the clock closes.  SIGTERM, SIGHUP and SIGINT\n"
+    "close it as the end of the session does.  See sorika(1).\n";
+
+// --help and --version answer on standard output without a display; -1
+// when the clock is to run.  Every other argument is the toolkit's.
+int AnswerCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-V") == 0) {
+            std::fputs("SORIKA " SORIKA_VERSION "\n", stdout);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const int answered = AnswerCommandLine(argc, argv); answered >= 0) return answered;
     if (!sorika::qt::PrepareDisplay()) return 1;
-    // The face is drawn pixel for pixel; on a high-density screen it is
-    // scaled by a whole factor, so its pixels and the round shape's still
-    // meet exactly.
+    // A high-density screen's factor is rounded to a whole one: the clock
+    // draws its face and its round shape at the screen's device pixels, and
+    // every unit of its place and size is an exact square of them.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SORIKA"));

@@ -30,6 +30,7 @@
 #include <cstdlib>
 
 #include "platform/qt/qt_icons.h"
+#include "platform/qt/qt_window.h"
 #include "platform/qt/qt_x11_desktop.h"
 #include "render/software_canvas.h"
 
@@ -578,10 +579,8 @@ void QtDialog::Place(QWidget* owner) {
         QPoint origin = work.topLeft();
         if (owner) {
             const QRect outer = owner->geometry();
-            if (auto* clock = dynamic_cast<ClockWindow*>(owner)) {
-                const Rect o = clock->GetWindowRect();
-                const Rect client = clock->GetClientRect();
-                origin = QPoint(o.left + (o.Width() - client.Width()) / 2, o.top + (o.Height() - client.Height()) / 2);
+            if (auto* clock = dynamic_cast<QtClockWindow*>(owner)) {
+                origin = clock->ClientOrigin();
             } else {
                 origin = outer.topLeft();
             }
@@ -597,7 +596,7 @@ void QtDialog::Place(QWidget* owner) {
     setGeometry(QRect(at, size));
 }
 
-void QtDialog::Open(std::intptr_t param, bool modal) {
+void QtDialog::Open(std::intptr_t param, bool /*modal*/) {
     const bool focusFirst = Deliver(dlg::Init{param});
     if (finished_) return;
     Place(owner_);
@@ -605,7 +604,9 @@ void QtDialog::Open(std::intptr_t param, bool modal) {
     winId();
     if (owner_ && owner_->winId() && windowHandle())
         windowHandle()->setTransientParent(owner_->windowHandle());
-    if (!modal) PlaceOnCurrentDesktop(this);
+    // Found on every desktop, like its owner, and never in the taskbar.
+    ShowOnEveryDesktop(this);
+    LimitToOwnedWindowFunctions(this, (template_.style & kSysMenu) != 0);
     show();
     if (template_.style & kDialogSetForeground) {
         raise();

@@ -1,6 +1,5 @@
 // Choosing and checking the display before Qt starts.  Kept apart: Xlib's
 // macros must not meet the rest of the backend.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -8,12 +7,6 @@
 #include <cstring>
 
 namespace sorika::qt {
-
-namespace {
-// The connection the display was checked with, kept for the window's
-// properties that Qt has no call for.
-Display* g_display = nullptr;
-}  // namespace
 
 bool PrepareDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -39,24 +32,13 @@ bool PrepareDisplay() {
                      "desktop session\n");
         return false;
     }
-    g_display = XOpenDisplay(nullptr);
-    if (g_display == nullptr) {
+    Display* connection = XOpenDisplay(nullptr);
+    if (connection == nullptr) {
         std::fprintf(stderr, "sorika: cannot open the X display \"%s\"\n", display);
         return false;
     }
+    XCloseDisplay(connection);
     return true;
-}
-
-void MarkNoTaskbarEntry(unsigned long window) {
-    if (g_display == nullptr || window == 0) return;
-    // Set on the unmapped window, where the window manager reads it when the
-    // window is mapped; Qt keeps the atoms it does not manage itself.
-    const Atom state = XInternAtom(g_display, "_NET_WM_STATE", False);
-    Atom atoms[2] = {XInternAtom(g_display, "_NET_WM_STATE_SKIP_TASKBAR", False),
-                     XInternAtom(g_display, "_NET_WM_STATE_SKIP_PAGER", False)};
-    XChangeProperty(g_display, window, state, XA_ATOM, 32, PropModeAppend,
-                    reinterpret_cast<unsigned char*>(atoms), 2);
-    XSync(g_display, False);
 }
 
 }  // namespace sorika::qt

@@ -2,15 +2,20 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include "platform/qt/qt_x11_desktop.h"
+
 #include <sys/timerfd.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -115,6 +120,12 @@ LocalTime SystemLocalClock::Now() const {
     return t;
 }
 
+int MessageLineWidth(const QString& text, const QFont& font, int screenWidth) {
+    const QFontMetrics metrics(font);
+    const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+    return width <= screenWidth * 4 / 5 ? width : 0;
+}
+
 void QtMessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string_view title,
                           MessageIcon icon) {
     QMessageBox::Icon qicon = QMessageBox::NoIcon;
@@ -122,8 +133,26 @@ void QtMessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string
     if (icon == MessageIcon::Information) qicon = QMessageBox::Information;
     QWidget* parent = dynamic_cast<QtClockWindow*>(owner);
     QMessageBox box(qicon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::Ok, parent);
+                    QString(), QMessageBox::Ok, parent);
+    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message);
+    // The box grows to the text's line (Qt's own box would stop at half the
+    // screen and break the line, inside a word if need be).
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 0;
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() != message) continue;
+        if (const int line = MessageLineWidth(message, label->font(), screenWidth); line > 0)
+            label->setMinimumWidth(line);
+    }
+    if (parent != nullptr) {
+        // An owned box stays with the clock; one without an owner (the
+        // start-up failure) is the program's only window and keeps its
+        // taskbar entry.
+        ShowOnEveryDesktop(&box);
+        LimitToOwnedWindowFunctions(&box, true);
+    }
     box.exec();
 }
 
@@ -150,6 +179,8 @@ SystemEvents::SystemEvents(QtClockWindow& window) : window_(window) {
         connect(timeNotifier_.get(), &QSocketNotifier::activated, this, &SystemEvents::OnTimeChange);
     }
 
+    WatchScreens();
+
     // The session manager's quit ends the loop without the clock asking.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!quitRequested_ && !window_.destroyed()) window_.Deliver(msg::EndSession{true});
@@ -160,6 +191,33 @@ SystemEvents::~SystemEvents() {
     signalNotifier_.reset();
     timeNotifier_.reset();
     if (timeFd_ >= 0) ::close(timeFd_);
+}
+
+void SystemEvents::WatchScreens() {
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &SystemEvents::QueueDisplayChange);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        QueueDisplayChange();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &SystemEvents::QueueDisplayChange);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &SystemEvents::QueueDisplayChange);
+}
+
+void SystemEvents::QueueDisplayChange() {
+    // After the toolkit has taken in the whole change (a removed screen
+    // leaves the list only after its signal), and once for a burst of them.
+    if (displayChangeQueued_) return;
+    displayChangeQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            displayChangeQueued_ = false;
+            if (!window_.destroyed()) window_.Deliver(msg::DisplayChange{});
+        },
+        Qt::QueuedConnection);
 }
 
 void SystemEvents::OnSignal() {
@@ -201,8 +259,9 @@ ClockWindow* QtWindowSystem::CreateClockWindow(const WindowCreation& creation,
     window_ = std::make_unique<QtClockWindow>(handler, metrics_, creation);
     // The native window exists from here on, so its flags can change live.
     window_->createWinId();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        MarkNoTaskbarEntry(static_cast<unsigned long>(window_->winId()));
+    // No taskbar entry (Qt's tool windows do not ask for that themselves),
+    // and on every virtual desktop.
+    ShowOnEveryDesktop(window_.get());
     events_ = std::make_unique<SystemEvents>(*window_);
     window_->DeliverCreation();
     return window_.get();

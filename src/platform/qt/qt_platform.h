@@ -8,11 +8,12 @@
 //   any attached screen;
 // - PointerInput: QCursor::pos and the keyboard's real Shift state;
 // - LocalClock: the system's local time;
-// - MessageBoxes: QMessageBox, modal, OK only;
+// - MessageBoxes: QMessageBox, modal, OK only, as wide as its text;
 // - the session's end (SIGTERM, SIGHUP, SIGINT through a self-pipe, and the
-//   session manager's quit) as the session-ending message, and changes of
+//   session manager's quit) as the session-ending message, changes of
 //   the system clock (a timerfd with TFD_TIMER_CANCEL_ON_SET) as the
-//   time-change message.
+//   time-change message, and changes of the screens as the display-change
+//   message.
 #pragma once
 
 #include <QObject>
@@ -31,10 +32,6 @@ namespace sorika::qt {
 // (XWayland) is chosen, since the clock places itself on the screen.  False,
 // with a message on standard error, when there is no display to connect to.
 bool PrepareDisplay();
-// Before the clock window is first shown: no taskbar or pager entry
-// (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), which Qt's tool windows do
-// not ask for themselves.  Does nothing off X11.
-void MarkNoTaskbarEntry(unsigned long window);
 
 class QtSystemMetrics final : public SystemMetrics {
 public:
@@ -59,14 +56,20 @@ public:
     LocalTime Now() const override;
 };
 
+// How wide a message box's text is on one line, which the box makes room
+// for while it takes at most four fifths of a screen this wide; 0 for a
+// longer text, which wraps between words.
+int MessageLineWidth(const QString& text, const QFont& font, int screenWidth);
+
 class QtMessageBoxes final : public MessageBoxes {
 public:
     void Show(ClockWindow* owner, std::string_view text, std::string_view title,
               MessageIcon icon) override;
 };
 
-// Turns the end of the session and changes of the system clock into the
-// window's messages.
+// Turns the end of the session, changes of the system clock and changes of
+// the screens (one added or removed, a new primary, a new geometry) into
+// the window's messages.
 class SystemEvents final : public QObject {
 public:
     explicit SystemEvents(QtClockWindow& window);
@@ -79,9 +82,12 @@ private:
     void OnSignal();
     void OnTimeChange();
     void ArmTimeChange();
+    void WatchScreens();
+    void QueueDisplayChange();
 
     QtClockWindow& window_;
     bool quitRequested_ = false;
+    bool displayChangeQueued_ = false;
     int timeFd_ = -1;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     std::unique_ptr<QSocketNotifier> timeNotifier_;

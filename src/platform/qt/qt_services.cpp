@@ -12,6 +12,8 @@
 
 #include <canberra.h>
 
+#include <algorithm>
+
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_window.h"
 
@@ -147,20 +149,53 @@ void QtBeeper::InformationBeep() {
 // --- date and time settings --------------------------------------------------------
 
 std::vector<SettingsTool> QtDateTimeSettings::DesktopTools() {
+    const auto tool = [](const char* desktop, const char* program, QStringList arguments) {
+        return SettingsTool{QString::fromLatin1(program), std::move(arguments), QString::fromLatin1(desktop)};
+    };
     return {
-        {QStringLiteral("gnome-control-center"), {QStringLiteral("datetime")}},
-        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_clock")}},
-        {QStringLiteral("kcmshell6"), {QStringLiteral("kcm_clock")}},
-        {QStringLiteral("kcmshell5"), {QStringLiteral("clock")}},
+        tool("GNOME", "gnome-control-center", {QStringLiteral("datetime")}),
+        tool("KDE", "systemsettings", {QStringLiteral("kcm_clock")}),
+        tool("KDE", "kcmshell6", {QStringLiteral("kcm_clock")}),
+        tool("KDE", "kcmshell5", {QStringLiteral("clock")}),
+        tool("X-Cinnamon", "cinnamon-settings", {QStringLiteral("calendar")}),
+        tool("MATE", "mate-time-admin", {}),
+        tool("LXQt", "lxqt-admin-time", {}),
+        tool("Budgie", "budgie-control-center", {QStringLiteral("datetime")}),
+        tool("Unity", "unity-control-center", {QStringLiteral("datetime")}),
+        // The older GNOME system tools' date and time, which XFCE and LXDE
+        // sessions use.
+        tool("XFCE", "time-admin", {}),
     };
 }
 
-void QtDateTimeSettings::Open() {
-    for (const SettingsTool& tool : tools_) {
+std::vector<SettingsTool> QtDateTimeSettings::InTurn(std::vector<SettingsTool> tools,
+                                                     const QString& currentDesktops) {
+    // The tools of the desktop the user is in first, in the order the
+    // desktop names them; then every other, in the list's order.
+    const QStringList desktops = currentDesktops.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    std::vector<SettingsTool> ordered;
+    for (const QString& desktop : desktops) {
+        for (const SettingsTool& t : tools) {
+            if (t.desktop.compare(desktop, Qt::CaseInsensitive) == 0) ordered.push_back(t);
+        }
+    }
+    for (const SettingsTool& t : tools) {
+        const bool theirs = std::any_of(desktops.begin(), desktops.end(), [&](const QString& d) {
+            return t.desktop.compare(d, Qt::CaseInsensitive) == 0;
+        });
+        if (!theirs) ordered.push_back(t);
+    }
+    return ordered;
+}
+
+bool QtDateTimeSettings::Open() {
+    const QString desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    for (const SettingsTool& tool : InTurn(tools_, desktops)) {
         const QString program = QStandardPaths::findExecutable(tool.program);
         if (program.isEmpty()) continue;
-        if (QProcess::startDetached(program, tool.arguments)) return;
+        if (QProcess::startDetached(program, tool.arguments)) return true;
     }
+    return false;
 }
 
 }  // namespace sorika::qt

@@ -11,8 +11,10 @@
 //   window's accessible name carries the same text;
 // - Beeper: the desktop's "dialog-information" sound through libcanberra,
 //   the display's bell when that cannot play;
-// - DateTimeSettings: GNOME's date and time panel, else KDE's, started as
-//   a program with its arguments (no shell) and left running on its own.
+// - DateTimeSettings: the current desktop's date and time tool, else the
+//   first of the other common ones that is installed, started as a program
+//   with its arguments (no shell) and left running on its own; false when
+//   none could be started.
 #pragma once
 
 #include <QPointer>
@@ -68,17 +70,22 @@ private:
 struct SettingsTool {
     QString program;
     QStringList arguments;
+    QString desktop;  // the desktop it belongs to, as XDG_CURRENT_DESKTOP names it
 };
 
 class QtDateTimeSettings final : public DateTimeSettings {
 public:
-    // GNOME's, then KDE's (Plasma's system settings, then its older
-    // single-module shells).
+    // GNOME's, KDE's (Plasma's system settings, then its older
+    // single-module shells), then those of Cinnamon, MATE, LXQt, Budgie and
+    // Unity, and the GNOME system tools' one.
     static std::vector<SettingsTool> DesktopTools();
+    // The order they are tried in: the current desktops' own (a list as in
+    // XDG_CURRENT_DESKTOP, "A:B") first, then the others.
+    static std::vector<SettingsTool> InTurn(std::vector<SettingsTool> tools, const QString& currentDesktops);
 
     QtDateTimeSettings() : tools_(DesktopTools()) {}
     explicit QtDateTimeSettings(std::vector<SettingsTool> tools) : tools_(std::move(tools)) {}
-    void Open() override;
+    bool Open() override;
 
 private:
     std::vector<SettingsTool> tools_;

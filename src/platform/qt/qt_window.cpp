@@ -130,6 +130,7 @@ MessageResult QtClockWindow::Deliver(const ClockMessage& message) {
 }
 
 void QtClockWindow::DeliverCreation() {
+    WatchScreen();
     Deliver(msg::Create{});
     SyncSurface();
     const QSize c = ClientSize();
@@ -138,7 +139,8 @@ void QtClockWindow::DeliverCreation() {
 }
 
 QSize QtClockWindow::ClientSize() const {
-    return QSize(std::max(0, width() - 2 * fx_), std::max(0, height() - 2 * fy_));
+    const int s = DeviceScale();
+    return QSize(std::max(0, width() - 2 * fx_) * s, std::max(0, height() - 2 * fy_) * s);
 }
 
 void QtClockWindow::SyncSurface() {
@@ -165,14 +167,14 @@ void QtClockWindow::MoveTo(int x, int y) { move(x, y); }
 void QtClockWindow::SetEllipticShape(const Rect& box) {
     shaped_ = true;
     shapeBox_ = box;
-    setMask(MaskFromRegion(EllipticRegion(box.left, box.top, box.right, box.bottom)));
+    ApplyRoundShape();
     update();
 }
 
 void QtClockWindow::RemoveShape() {
     shaped_ = false;
     shapeBox_ = {};
-    clearMask();
+    ApplyRoundShape();
     update();
 }
 
@@ -247,13 +249,16 @@ void QtClockWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!shaped_) DrawFrame(painter);
     if (!surface_.empty()) {
-        const QImage view(reinterpret_cast<const uchar*>(surface_.pixels.data()), surface_.width,
-                          surface_.height, surface_.width * 4, QImage::Format_RGB32);
+        QImage view(reinterpret_cast<const uchar*>(surface_.pixels.data()), surface_.width,
+                    surface_.height, surface_.width * 4, QImage::Format_RGB32);
+        view.setDevicePixelRatio(DeviceScale());  // one surface pixel to one device pixel
         painter.drawImage(fx_, fy_, view);
     }
 }
 
-void QtClockWindow::resizeEvent(QResizeEvent*) {
+void QtClockWindow::resizeEvent(QResizeEvent*) { DeliverSizeIfChanged(); }
+
+void QtClockWindow::DeliverSizeIfChanged() {
     SyncSurface();
     const QSize c = ClientSize();
     // The creation already delivered the first size; a window shown at
@@ -293,7 +298,7 @@ HitCode QtClockWindow::HitTestAt(QPoint global) {
     const QPoint local = mapFromGlobal(global);
     // Only a point on the window is hit-tested: an event queued before the
     // window moved away (dodging) may name a point it no longer covers.
-    if (!rect().contains(local) || (shaped_ && !mask().contains(local))) return HitCode::Nowhere;
+    if (!rect().contains(local) || !ShapeContains(local)) return HitCode::Nowhere;
     const MessageResult r = Deliver(msg::HitTest{{global.x(), global.y()}, DefaultHitCode(local)});
     const HitCode code = r.useDefault ? DefaultHitCode(local) : static_cast<HitCode>(r.value);
     ApplyCursor(code);

@@ -4,7 +4,13 @@
 // - outer geometry = the window rectangle; the client area lies inside a
 //   sizing frame of SystemMetrics::FrameWidth/FrameHeight pixels that this
 //   widget draws and hit-tests itself, resizable from its edges and corners;
-// - the round shape is the widget's mask, built from EllipticRegion's spans;
+// - on a high-density screen (a whole scale factor, see DeviceScale) the
+//   client area, its pixels and the round shape are in device pixels, so
+//   the core draws the face as a clock of that many pixels is drawn; the
+//   window's place, its outer size and the frame stay in the toolkit's
+//   units, which the settings keep;
+// - the round shape is the X window's shape in device pixels, built from
+//   EllipticRegion's spans (the widget's mask off X11);
 // - always-on-top is Qt::WindowStaysOnTopHint, changed on the live window;
 // - the client pixels are an Image shown through a QImage that wraps it
 //   (Format_RGB32, no copy); ShowSurface repaints synchronously;
@@ -75,6 +81,11 @@ public:
     bool shaped() const { return shaped_; }
     // The box of the current round shape (window coordinates).
     Rect shapeBox() const { return shapeBox_; }
+    // Where the client area's top-left corner is on the screen.
+    QPoint ClientOrigin() const { return geometry().topLeft() + QPoint(fx_, fy_); }
+    // Device pixels per unit of the toolkit's coordinates on the window's
+    // screen: 1, or the whole factor of a high-density screen.
+    int DeviceScale() const;
 
     // The hit test for a point in screen coordinates, as the clock answers it.
     HitCode HitTestAt(QPoint global);
@@ -114,8 +125,16 @@ protected:
 private:
     enum class Drag { None, Move, Resize };
 
+    // The client area in device pixels.
     QSize ClientSize() const;
     void SyncSurface();
+    void DeliverSizeIfChanged();
+    // The shape for shapeBox_ (none when !shaped_), and whether a point of
+    // the widget lies in it; qt_window_scale.cpp.
+    void ApplyRoundShape();
+    bool ShapeContains(QPoint local) const;
+    // A move to a screen of another scale changes the client's device pixels.
+    void WatchScreen();
     void DrawFrame(QPainter& painter);
     void ApplyCursor(HitCode code);
     static bool IsNonClient(HitCode code) {
@@ -131,6 +150,7 @@ private:
     bool destroyed_ = false;
     bool shaped_ = false;
     Rect shapeBox_{};
+    Region shape_;  // device pixels, window coordinates; empty when unshaped
     bool presenting_ = false;  // a repaint that only shows the surface
 
     Drag drag_ = Drag::None;

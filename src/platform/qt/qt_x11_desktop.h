@@ -1,14 +1,35 @@
-// Qt 6 backend: opening windows on the current virtual desktop (X11).
+// Qt 6 backend: how the clock's windows sit on an X11 desktop, for what Qt
+// has no call for.
 #pragma once
 
 class QWidget;
 
+namespace sorika {
+struct Region;
+}
+
 namespace sorika::qt {
 
-// Before a top-level widget is first shown: asks the window manager to put
-// it on the desktop the user is on now (_NET_WM_DESKTOP from the root's
-// _NET_CURRENT_DESKTOP), rather than on its owner's.  Does nothing off X11
-// or without such a window manager.
-void PlaceOnCurrentDesktop(QWidget* window);
+// Before a window of the clock (the clock itself, a dialog, a message box)
+// is first shown: no taskbar or pager entry (_NET_WM_STATE_SKIP_TASKBAR and
+// _SKIP_PAGER) and a place on every virtual desktop (_NET_WM_DESKTOP
+// 0xFFFFFFFF), so the clock and what it opens are found on whichever desktop
+// the user is.  The window manager reads both when the window is mapped.
+// With no taskbar entry nothing would bring a minimised window back, so one
+// that the window manager minimises anyway (some let any dialog, and then
+// its owner, be minimised) is restored at once.
+void ShowOnEveryDesktop(QWidget* window);
+
+// Before an owned window (a dialog, a message box) is first shown: the
+// window manager may move it and, when `closable`, close it, and offers no
+// minimise, maximise or resize (_MOTIF_WM_HINTS), as the owner's windows of
+// a dialog do.  Qt's own hints would allow every function to a window
+// without a close box.  Does nothing off X11.
+void LimitToOwnedWindowFunctions(QWidget* window, bool closable);
+
+// The window's shape (what is shown and where the mouse hits) as these spans
+// of device pixels in window coordinates, or no shape for null.  False off X11, where the
+// caller falls back on the toolkit's mask.
+bool SetDeviceShape(QWidget* window, const Region* deviceRegion);
 
 }  // namespace sorika::qt

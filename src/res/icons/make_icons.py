@@ -4,8 +4,10 @@
 Icon 101, the program's icon: a round clock face at ten past ten.
 Icon 105, the about box's picture: a round alarm clock with two bells.
 Each is drawn at 16, 32 and 48 pixels (4 x 4 samples a pixel) and written
-as iconNNN-SIZE.png and as iconNNN.ico holding all three sizes.  Only the
-standard library is used; run it from anywhere:
+as iconNNN-SIZE.png and as iconNNN.ico holding all three sizes; icon 101 is
+also written as the scalable icon101.svg, the same shapes as vectors (those
+of the 48-pixel drawing), for the desktop's icon theme.  Only the standard
+library is used; run it from anywhere:
 
     python3 src/res/icons/make_icons.py
 """
@@ -27,8 +29,15 @@ CENTRE = (200, 40, 40)
 BELL = (214, 160, 40)
 
 
+def hex_colour(c):
+    return "#%02x%02x%02x" % c
+
+
 def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    inside = lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    inside.svg = lambda c: '<circle cx="%.3f" cy="%.3f" r="%.3f" fill="%s"/>' % (
+        cx, cy, r, hex_colour(c))
+    return inside
 
 
 def ring(cx, cy, r_out, r_in):
@@ -45,6 +54,9 @@ def bar(x0, y0, x1, y1, half):
         t = max(0.0, min(1.0, t))
         px, py = x0 + t * dx, y0 + t * dy
         return (x - px) ** 2 + (y - py) ** 2 <= half * half
+    inside.svg = lambda c: ('<line x1="%.3f" y1="%.3f" x2="%.3f" y2="%.3f" stroke="%s" '
+                            'stroke-width="%.3f" stroke-linecap="round"/>'
+                            % (x0, y0, x1, y1, hex_colour(c), 2 * half))
     return inside
 
 
@@ -162,6 +174,17 @@ def ico(images):
     return out + b"".join(blobs)
 
 
+def svg(layers, size):
+    """The layers as an SVG document of size x size units."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!-- Written by make_icons.py; edit that, not this. -->',
+             '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
+             % (size, size, size, size)]
+    lines += ["  " + inside.svg(colour) for inside, colour in layers]
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
 def main():
     for number, draw in ((101, icon101), (105, icon105)):
         images = []
@@ -172,6 +195,8 @@ def main():
             images.append((size, ico_bitmap(rows, size)))
         with open(os.path.join(HERE, "icon%d.ico" % number), "wb") as f:
             f.write(ico(images))
+    with open(os.path.join(HERE, "icon101.svg"), "w") as f:
+        f.write(svg(icon101(48), 48))
 
 
 if __name__ == "__main__":
