@@ -131,6 +131,16 @@ Window FindNamed(Display* d, Window root, const char* name) {
     return found;
 }
 
+// Windows come and go while the probe walks the tree (a box closing, a
+// menu leaving): a request on one that has gone fails and is skipped,
+// instead of Xlib's default handler ending the probe.
+int IgnoreVanishedWindows(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch)
+        return 0;
+    std::fprintf(stderr, "x11-probe: X error %d (request %d)\n", error->error_code, error->request_code);
+    std::exit(1);
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: x11-probe window|geometry|shape|state|facediff|first-frame ...\n");
     return 2;
@@ -150,6 +160,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x11-probe: cannot open the display\n");
         return 1;
     }
+    XSetErrorHandler(IgnoreVanishedWindows);
     const Window root = DefaultRootWindow(d);
 
     if (command == "window" && argc >= 3) {
