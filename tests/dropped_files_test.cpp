@@ -102,12 +102,12 @@ TEST_F(DropTest, APathTooLongForTheSettingIsIgnored) {
     RunningClock c;
     const std::string red = Write("red.bmp", SolidBmp(0xFF, 0, 0));
     c.Send(msg::DropFiles{{red}});
-    const std::string tooLong = "/" + std::string(kPathBytes, 'a');
+    const std::string tooLong = std::string("/").append(kPathBytes, 'a');
     c.Send(msg::DropFiles{{tooLong}});
     c.Send(msg::DropFiles{{}});
     EXPECT_EQ(BmpFile(c.clock), red);
     // The longest path that fits, with its NUL.
-    const std::string longest = "/" + std::string(kPathBytes - 2, 'b');
+    const std::string longest = std::string("/").append(kPathBytes - 2, 'b');
     c.Send(msg::DropFiles{{longest}});
     EXPECT_EQ(BmpFile(c.clock), longest);
 }
