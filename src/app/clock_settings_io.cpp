@@ -52,6 +52,11 @@ void SaveClockSettings(Clock& clock, const ClockWindow& window) {
                  *clock.platform.settings);
 }
 
+void KeepUsableSize(ClockSettings& settings, const SystemMetrics& metrics) {
+    settings.width = std::max(settings.width, metrics.MinTrackWidth());
+    settings.height = std::max(settings.height, metrics.MinTrackHeight());
+}
+
 void KeepOnScreen(ClockSettings& settings, const SystemMetrics& metrics) {
     if (metrics.OnSomeScreen(OuterRect(settings))) return;
     // A negative stored width makes no window wider than nothing.

@@ -34,4 +34,9 @@ std::int32_t ClampToInt32(std::int64_t value);
 // primary screen, keeping the stored size.
 void KeepOnScreen(ClockSettings& settings, const SystemMetrics& metrics);
 
+// A stored width or height below the smallest window (0 or negative from a
+// damaged file, or a few pixels) becomes that smallest size: a window of no
+// size is never shown, and would be saved again as it is.
+void KeepUsableSize(ClockSettings& settings, const SystemMetrics& metrics);
+
 }  // namespace sorika

@@ -60,6 +60,11 @@ public:
     // the screens now attached.
     virtual bool OnSomeScreen(const Rect& rect) const = 0;
     virtual COLORREF SystemColour(SysColour index) const = 0;
+    // The smallest outer size the window may take (SM_CXMINTRACK,
+    // SM_CYMINTRACK): the sizing frame and 8 client pixels each way unless
+    // the window system says otherwise, the least that shows a round face.
+    virtual int MinTrackWidth() const { return 2 * FrameWidth() + 8; }
+    virtual int MinTrackHeight() const { return 2 * FrameHeight() + 8; }
 };
 
 // The colours of the classic Windows scheme ("Windows Standard" of Windows

@@ -256,8 +256,34 @@ TEST(QtClockWindow, StoredSizesBeyondAllScreensAreLimited) {
     EXPECT_EQ(c.window->size(), QSize(all.width() + 8, all.height() + 8));
     EXPECT_EQ(c.clock->face.image.width, all.width());
     QtClock negative(0, 0, -5, -5);
-    EXPECT_EQ(negative.clock->face.image.width, 0);
+    EXPECT_EQ(negative.window->size(), QSize(16, 16));
+    EXPECT_EQ(negative.clock->face.image.width, 8);
     EXPECT_TRUE(negative.window->isVisible());
+}
+
+// The bounds hold for sizes from outside too (another program resizing the
+// window, a window manager ignoring the hints): the window is put back within
+// them, and the clock never sees, allocates or saves a size beyond them.
+TEST(QtClockWindow, SizesFromOutsideTheBoundsArePutBack) {
+    QtClock c(100, 100, 48, 48, 1);
+    const QSize all = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    const QSize most(all.width() + 8, all.height() + 8);
+    EXPECT_EQ(c.window->minimumSize(), QSize(16, 16));
+    EXPECT_EQ(c.window->maximumSize(), most);
+    struct Case {
+        QSize asked, kept;
+    } cases[] = {{{32767, 32767}, most}, {{8, 8}, {16, 16}}, {{1, 300}, {16, 300}}, {{60, 50}, {60, 50}}};
+    for (const Case& k : cases) {
+        c.window->windowHandle()->resize(k.asked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.window->size(), k.kept) << k.asked.width() << " x " << k.asked.height();
+        EXPECT_EQ(c.clock->face.image.width, k.kept.width() - 8);
+        EXPECT_EQ(c.window->Surface().height, k.kept.height() - 8);
+    }
+    c.window->windowHandle()->resize(32767, 32767);
+    QCoreApplication::processEvents();
+    ClockWindowProc(*c.clock, msg::Close{});
+    EXPECT_EQ(c.hive.Dword("width"), most.width());
 }
 
 }  // namespace

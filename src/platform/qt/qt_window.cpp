@@ -27,8 +27,6 @@ namespace sorika::qt {
 
 namespace {
 
-// The smallest outer size a resize leaves: the frame and a few client pixels.
-constexpr int kMinClient = 8;
 // How far along an edge from a corner the corner's resize codes reach.
 constexpr int kCornerGrip = 12;
 
@@ -112,13 +110,17 @@ QtClockWindow::QtClockWindow(WindowHandler& handler, const SystemMetrics& metric
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setAcceptDrops(creation.acceptFiles);
-    // Stored sizes are taken as far as the window system allows them.
+    // Stored sizes are taken as far as the window system allows them, and
+    // the window manager is told the same bounds.
+    const QSize least = MinOuterSize();
     const QSize most = MaxOuterSize(fx_, fy_);
+    setMinimumSize(least);
+    setMaximumSize(most);
     const std::int64_t w = std::int64_t{creation.outer.right} - creation.outer.left;
     const std::int64_t h = std::int64_t{creation.outer.bottom} - creation.outer.top;
     setGeometry(creation.outer.left, creation.outer.top,
-                static_cast<int>(std::clamp<std::int64_t>(w, 0, most.width())),
-                static_cast<int>(std::clamp<std::int64_t>(h, 0, most.height())));
+                static_cast<int>(std::clamp<std::int64_t>(w, least.width(), most.width())),
+                static_cast<int>(std::clamp<std::int64_t>(h, least.height(), most.height())));
     SyncSurface();
 }
 
@@ -137,8 +139,22 @@ void QtClockWindow::DeliverCreation() {
     Deliver(msg::Size{static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())});
 }
 
+QSize QtClockWindow::MinOuterSize() const {
+    return QSize(std::max(metrics_.MinTrackWidth(), 2 * fx_ + 1), std::max(metrics_.MinTrackHeight(), 2 * fy_ + 1));
+}
+
+QSize QtClockWindow::BoundedOuterSize(QSize size) const {
+    const QSize least = MinOuterSize();
+    const QSize most = MaxOuterSize(fx_, fy_);
+    return QSize(std::clamp(size.width(), least.width(), std::max(least.width(), most.width())),
+                 std::clamp(size.height(), least.height(), std::max(least.height(), most.height())));
+}
+
 QSize QtClockWindow::ClientSize() const {
-    return QSize(std::max(0, width() - 2 * fx_), std::max(0, height() - 2 * fy_));
+    // Never more than the bounds, even while a size from outside them is
+    // being put right.
+    const QSize outer = BoundedOuterSize(size());
+    return QSize(outer.width() - 2 * fx_, outer.height() - 2 * fy_);
 }
 
 void QtClockWindow::SyncSurface() {
@@ -152,7 +168,8 @@ void QtClockWindow::SyncSurface() {
 
 Rect QtClockWindow::GetWindowRect() const {
     const QRect g = geometry();
-    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    const QSize outer = BoundedOuterSize(g.size());
+    return {g.x(), g.y(), g.x() + outer.width(), g.y() + outer.height()};
 }
 
 Rect QtClockWindow::GetClientRect() const {
@@ -254,6 +271,13 @@ void QtClockWindow::paintEvent(QPaintEvent*) {
 }
 
 void QtClockWindow::resizeEvent(QResizeEvent*) {
+    // A size from outside (another program, a window manager that ignores
+    // the size hints) beyond the bounds is put back within them.
+    const QSize bounded = BoundedOuterSize(size());
+    if (bounded != size()) {
+        resize(bounded);
+        if (size() != bounded) return;  // the window system answers later
+    }
     SyncSurface();
     const QSize c = ClientSize();
     // The creation already delivered the first size; a window shown at
@@ -343,8 +367,8 @@ void QtClockWindow::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ == Drag::Resize && (event->buttons() & Qt::LeftButton)) {
         const QPoint d = global - dragStartGlobal_;
         QRect g = dragStartGeometry_;
-        const int minW = 2 * fx_ + kMinClient;
-        const int minH = 2 * fy_ + kMinClient;
+        const int minW = MinOuterSize().width();
+        const int minH = MinOuterSize().height();
         const HitCode e = resizeEdge_;
         if (e == HitCode::Left || e == HitCode::TopLeft || e == HitCode::BottomLeft)
             g.setLeft(std::min(g.left() + d.x(), g.right() + 1 - minW));

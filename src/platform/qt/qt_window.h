@@ -114,6 +114,10 @@ protected:
 private:
     enum class Drag { None, Move, Resize };
 
+    // The least and the bounded outer size: the frame and a few client
+    // pixels; all screens and the frame around them.
+    QSize MinOuterSize() const;
+    QSize BoundedOuterSize(QSize size) const;
     QSize ClientSize() const;
     void SyncSurface();
     void DrawFrame(QPainter& painter);
