@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
@@ -259,6 +260,26 @@ TEST(QtClockWindow, StoredSizesBeyondAllScreensAreLimited) {
     EXPECT_EQ(negative.window->size(), QSize(16, 16));
     EXPECT_EQ(negative.clock->face.image.width, 8);
     EXPECT_TRUE(negative.window->isVisible());
+}
+
+// Dropped URLs become the file system's bytes, whatever their encoding
+// (the drop itself: the end-to-end drop test).
+TEST(QtDrop, LocalFileUrlsBecomeTheirPathsBytes) {
+    struct Case {
+        const char* url;
+        std::string path;
+    } cases[] = {
+        {"file:///tmp/dial.bmp", "/tmp/dial.bmp"},
+        {"file:///tmp/a%20b%25.bmp", "/tmp/a b%.bmp"},
+        {"file:///tmp/%E6%97%A5.bmp", "/tmp/\xE6\x97\xA5.bmp"},  // UTF-8
+        {"file:///tmp/%E9t%E9-%FF.bmp", "/tmp/\xE9t\xE9-\xFF.bmp"},  // Latin-1: not UTF-8
+        {"file://localhost/tmp/x.bmp", "/tmp/x.bmp"},
+        {"file://elsewhere/tmp/x.bmp", ""},
+        {"http://example.org/x.bmp", ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(LocalFileBytes(QUrl::fromEncoded(k.url)), k.path) << k.url;
+
 }
 
 // The bounds hold for sizes from outside too (another program resizing the

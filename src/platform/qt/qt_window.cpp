@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QUrl>
-#include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -428,10 +427,20 @@ void QtClockWindow::dragMoveEvent(QDragMoveEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
+// A local file URL's path as the file system's bytes.  The percent-encoded
+// form is decoded byte for byte: a name that is not valid UTF-8 would lose
+// its bytes on the way through a QString and name another file.
+std::string LocalFileBytes(const QUrl& url) {
+    if (!url.isLocalFile()) return {};
+    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost")) return {};
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 void QtClockWindow::dropEvent(QDropEvent* event) {
     msg::DropFiles drop;
     for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) drop.paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        std::string path = LocalFileBytes(url);
+        if (!path.empty()) drop.paths.push_back(std::move(path));
     }
     if (drop.paths.empty()) return;
     event->acceptProposedAction();

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/services.h"
 #include "platform/window.h"
@@ -34,6 +35,7 @@
 #include "render/region.h"
 
 class QSocketNotifier;
+class QUrl;
 
 namespace sorika::qt {
 
@@ -60,6 +62,10 @@ private:
 
 // The widget's mask for a region in widget coordinates.
 QRegion MaskFromRegion(const Region& region);
+
+// The path of a local file URL as bytes in the file system's encoding;
+// empty for any other URL.
+std::string LocalFileBytes(const QUrl& url);
 
 class QtClockWindow final : public QWidget, public ClockWindow {
 public:
