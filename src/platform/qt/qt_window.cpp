@@ -202,7 +202,11 @@ void QtClockWindow::SetTopMost(bool topMost) {
     if (QWindow* w = windowHandle()) w->setFlags(flags);
 }
 
-void QtClockWindow::Show() { show(); }
+void QtClockWindow::Show() {
+    // The session may have ended during the creation (under the start-up's
+    // message box): a destroyed window stays hidden.
+    if (!destroyed_) show();
+}
 
 void QtClockWindow::Update() {
     if (isVisible()) repaint();
