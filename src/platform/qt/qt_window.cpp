@@ -1,5 +1,7 @@
 #include "platform/qt/qt_window.h"
 
+#include "platform/qt/qt_x11_origin.h"
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -120,10 +122,14 @@ QtClockWindow::QtClockWindow(WindowHandler& handler, const SystemMetrics& metric
     setGeometry(creation.outer.left, creation.outer.top,
                 static_cast<int>(std::clamp<std::int64_t>(w, least.width(), most.width())),
                 static_cast<int>(std::clamp<std::int64_t>(h, least.height(), most.height())));
+    requestedOrigin_ = geometry().topLeft();
     SyncSurface();
 }
 
-QtClockWindow::~QtClockWindow() { timers_.clear(); }
+QtClockWindow::~QtClockWindow() {
+    originWatch_.reset();
+    timers_.clear();
+}
 
 MessageResult QtClockWindow::Deliver(const ClockMessage& message) {
     if (destroyed_) return MessageResult::Default();
@@ -176,7 +182,7 @@ Rect QtClockWindow::GetClientRect() const {
     return {0, 0, c.width(), c.height()};
 }
 
-void QtClockWindow::MoveTo(int x, int y) { move(x, y); }
+void QtClockWindow::MoveTo(int x, int y) { MoveOrigin(QPoint(x, y)); }
 
 void QtClockWindow::SetEllipticShape(const Rect& box) {
     shaped_ = true;
@@ -205,7 +211,9 @@ void QtClockWindow::SetTopMost(bool topMost) {
 void QtClockWindow::Show() {
     // The session may have ended during the creation (under the start-up's
     // message box): a destroyed window stays hidden.
-    if (!destroyed_) show();
+    if (destroyed_) return;
+    if (!originWatch_) originWatch_ = X11OriginWatch::Start(winId(), this, [this] { CheckOrigin(); });
+    show();
 }
 
 void QtClockWindow::Update() {
@@ -346,6 +354,7 @@ void QtClockWindow::ApplyCursor(HitCode code) {
 void QtClockWindow::mousePressEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     if (event->button() != Qt::LeftButton) return;
+    ConfirmOrigin(*event);
     const HitCode code = HitTestAt(global);
     pressHit_ = code;
     if (code == HitCode::Caption) {
@@ -364,7 +373,7 @@ void QtClockWindow::mousePressEvent(QMouseEvent* event) {
 void QtClockWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     if (drag_ == Drag::Move && (event->buttons() & Qt::LeftButton)) {
-        move(dragStartGeometry_.topLeft() + (global - dragStartGlobal_));
+        MoveOrigin(dragStartGeometry_.topLeft() + (global - dragStartGlobal_));
         return;
     }
     if (drag_ == Drag::Resize && (event->buttons() & Qt::LeftButton)) {
@@ -383,10 +392,16 @@ void QtClockWindow::mouseMoveEvent(QMouseEvent* event) {
             g.setBottom(std::max(g.bottom() + d.y(), g.top() + minH - 1));
         const QSize most = MaxOuterSize(fx_, fy_);
         if (g.width() > most.width() || g.height() > most.height()) return;
-        if (g != geometry()) setGeometry(g);
+        if (g != geometry()) {
+            requestedOrigin_ = g.topLeft();
+            setGeometry(g);
+        }
         return;
     }
-    if (event->buttons() == Qt::NoButton) HitTestAt(global);
+    if (event->buttons() == Qt::NoButton) {
+        ConfirmOrigin(*event);
+        HitTestAt(global);
+    }
 }
 
 void QtClockWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -413,8 +428,10 @@ void QtClockWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void QtClockWindow::enterEvent(QEnterEvent* event) {
     // The pointer came onto the window, or the window onto the pointer.
-    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        ConfirmOrigin(*event);
         HitTestAt(event->globalPosition().toPoint());
+    }
 }
 
 void QtClockWindow::closeEvent(QCloseEvent* event) {
@@ -429,6 +446,31 @@ void QtClockWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void QtClockWindow::dragMoveEvent(QDragMoveEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void QtClockWindow::MoveOrigin(QPoint topLeft) {
+    requestedOrigin_ = topLeft;
+    move(topLeft);
+}
+
+void QtClockWindow::CheckOrigin() {
+    if (!originWatch_ || destroyed_ || drag_ != Drag::None) return;
+    std::optional<QPoint> server = originWatch_->ServerOrigin();
+    if (!server) return;
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != 1.0) *server = QPoint(qRound(server->x() / ratio), qRound(server->y() / ratio));
+    const QPoint believed = geometry().topLeft();
+    // A move the clock asked for and the window manager has yet to make:
+    // its configure event follows and brings the check again.
+    if (*server == believed || believed == requestedOrigin_) return;
+    // Told to the window system too: the window already stands there, so
+    // nothing moves, and Qt's mapping of coordinates is right at once.
+    MoveOrigin(*server);
+}
+
+void QtClockWindow::ConfirmOrigin(const QSinglePointEvent& event) {
+    const QPoint origin = (event.globalPosition() - event.position()).toPoint();
+    if (origin != geometry().topLeft()) CheckOrigin();
 }
 
 // A local file URL's path as the file system's bytes.  The percent-encoded

@@ -34,10 +34,13 @@
 #include "render/image.h"
 #include "render/region.h"
 
+class QSinglePointEvent;
 class QSocketNotifier;
 class QUrl;
 
 namespace sorika::qt {
+
+class X11OriginWatch;
 
 // A repeating interval timer on a timerfd of CLOCK_BOOTTIME.
 class IntervalTimer {
@@ -128,6 +131,13 @@ private:
     void SyncSurface();
     void DrawFrame(QPainter& painter);
     void ApplyCursor(HitCode code);
+    // Puts Qt's idea of the window's place right when the X server has it
+    // elsewhere (see qt_x11_origin.h), unless the difference is a move of
+    // our own still under way.  A pointer event's own window position is
+    // always right: a mismatch with it asks for the check at once.
+    void CheckOrigin();
+    void ConfirmOrigin(const QSinglePointEvent& event);
+    void MoveOrigin(QPoint topLeft);
     static bool IsNonClient(HitCode code) {
         return code != HitCode::Nowhere && code != HitCode::Client;
     }
@@ -150,6 +160,8 @@ private:
     QRect dragStartGeometry_;
 
     std::map<unsigned, std::unique_ptr<IntervalTimer>> timers_;
+    std::unique_ptr<X11OriginWatch> originWatch_;
+    QPoint requestedOrigin_;  // where the clock last asked the window to be
 };
 
 }  // namespace sorika::qt
