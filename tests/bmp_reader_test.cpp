@@ -441,9 +441,9 @@ TEST_F(BmpFile, AFifoIsRefusedWithoutWaiting) {
     auto reading = std::async(std::launch::async, [&] { return ReadBitmapFile(fifo.c_str()).error; });
     if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ADD_FAILURE() << "the reader waits on the FIFO";
-        const int unblock = ::open(fifo.c_str(), O_RDWR);
+        // A writer that comes and goes: the open returns, the read ends.
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
         reading.wait();
-        ::close(unblock);
         return;
     }
     EXPECT_EQ(reading.get(), BitmapError::NotRegularFile);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -97,12 +95,10 @@ TEST_F(DropTest, ABadFileChangesNothing) {
     EXPECT_EQ(Centre(c), centreBefore);
     EXPECT_TRUE(c.fake.messageBoxes.shown.empty());  // silence
 
-    // Nor do a file that does not exist, a PNG, a folder and a FIFO (which
-    // is not waited on).
-    const std::string fifo = (dir_ / "fifo.bmp").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Nor do a file that does not exist, a PNG and a folder (a FIFO: the
+    // picture reader's and the end-to-end signal tests).
     const std::string png = Write("photo.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
-    for (const std::string& path : {(dir_ / "missing.bmp").string(), png, dir_.string(), fifo}) {
+    for (const std::string& path : {(dir_ / "missing.bmp").string(), png, dir_.string()}) {
         c.Send(msg::DropFiles{{path}});
         EXPECT_EQ(BmpFile(c.clock), red) << path;
         EXPECT_EQ(c.clock.pictures.picture()->pixels, pictureBefore.pixels) << path;

@@ -28,7 +28,8 @@ end_and_check() {
 write_settings NowX=600 NowY=300 OldX=11 "Design=hex:$picture_design" "BmpFile=\"$fifo\""
 "$SORIKA_BIN" >"$E2E_TMP/clock.log" 2>&1 &
 CLOCK_PID=$!
-"$X11_PROBE" window SORIKA 15000 >/dev/null || fail "neither the picture message nor the clock came up"
+"$X11_PROBE" window SORIKA 15000 >/dev/null ||
+  { kill -KILL "$CLOCK_PID"; fail "neither the picture message nor the clock came up"; }
 end_and_check TERM "under the start-up's picture message"
 
 write_settings NowX=600 NowY=300 OldX=11
