@@ -52,7 +52,7 @@ public:
         char buf[16] = {};
         const ssize_t n = read(fds[0], buf, sizeof buf - 1);
         close(fds[0]);
-        if (n > 0) name_ = ":" + std::string(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
+        if (n > 0) name_ = std::string(":").append(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
         setenv("DISPLAY", name_.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("QT_QPA_PLATFORM");

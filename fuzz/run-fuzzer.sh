@@ -7,4 +7,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus"
 cd "$work"
-exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work/corpus" "$seeds"
+# FUZZ_TIMEOUT: seconds one input may take (the clock's real picture limits
+# need more than the default under the sanitizers).
+exec "$fuzzer" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -print_final_stats=1 "$work/corpus" "$seeds"

@@ -9,10 +9,11 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Qt backend and the desktop integration
-  qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev
+  qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev libxcb1-dev
   fonts-ipafont-gothic
-  # end-to-end tests against a real X server, and under a real window manager
-  xvfb xdotool x11-utils imagemagick openbox
+  # end-to-end tests against a real X server, and under a real window
+  # manager; clang-format for contributors
+  xvfb xdotool x11-utils imagemagick openbox clang-format
   # the install tree and the Debian package
   desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev file
 )

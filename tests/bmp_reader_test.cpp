@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "bmp_builder.h"
 
@@ -422,9 +428,57 @@ TEST_F(BmpFile, FilesThatCannotBeRead) {
     EXPECT_EQ(ReadBitmapFile(nullptr).error, BitmapError::CannotOpen);
     EXPECT_EQ(ReadBitmapFile("").error, BitmapError::CannotOpen);
     EXPECT_EQ(ReadBitmapFile((dir_ / "missing.bmp").string().c_str()).error, BitmapError::CannotOpen);
-    // A folder opens on some systems and then fails to read.
-    const BitmapError folder = ReadBitmapFile(dir_.string().c_str()).error;
-    EXPECT_TRUE(folder == BitmapError::CannotOpen || folder == BitmapError::ReadFailed) << BitmapErrorText(folder);
+    EXPECT_EQ(ReadBitmapFile(dir_.string().c_str()).error, BitmapError::NotRegularFile);
+    EXPECT_EQ(ReadBitmapFile("/dev/zero").error, BitmapError::NotRegularFile);
+}
+
+// A FIFO with no writer would hold a blocking open forever: the reader must
+// come back at once and refuse it.  Should it hang, the test opens the FIFO
+// itself so that the reader's thread can end.
+TEST_F(BmpFile, AFifoIsRefusedWithoutWaiting) {
+    const std::string fifo = (dir_ / "fifo.bmp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] { return ReadBitmapFile(fifo.c_str()).error; });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader waits on the FIFO";
+        // A writer that comes and goes: the open returns, the read ends.
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        reading.wait();
+        return;
+    }
+    EXPECT_EQ(reading.get(), BitmapError::NotRegularFile);
+}
+
+// Bytes the process read through system calls, from /proc/self/io.
+std::uint64_t BytesReadSoFar() {
+    std::ifstream in("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (in >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// A colour table of almost 4 GiB declared in a sparse file of 8.6 GB that
+// really is that long: the table is passed over by position, bounded by the
+// file's size, never read through.
+TEST_F(BmpFile, AHugeColourTableInAHugeSparseFileIsNotReadThrough) {
+    Bmp bmp;
+    bmp.bitCount = 8;
+    bmp.width = 2;
+    bmp.height = 2;
+    bmp.coloursUsed = 0x3FFFFFF0;
+    bmp.table = {0x123456};
+    Bytes bytes = bmp.Bytes();
+    bytes.resize(60);
+    const std::string path = Write("sparse.bmp", bytes);
+    if (::truncate(path.c_str(), 8600000000LL) != 0) GTEST_SKIP() << "no sparse file of 8.6 GB here";
+    const std::uint64_t before = BytesReadSoFar();
+    const BitmapResult read = ReadBitmapFile(path.c_str());
+    const std::uint64_t readBytes = BytesReadSoFar() - before;
+    // The pixels lie in the hole behind the table: zeros, colour entry 0.
+    ExpectImage(read, 2, 2, std::vector<Pixel>(4, 0x123456));
+    EXPECT_LT(readBytes, std::uint64_t{1} << 20);
 }
 
 // picture-dump writes the decoded picture as P6, or one line naming the

@@ -151,6 +151,31 @@ TEST(ClockStart, StoredPlacesAndSizesAtTheEndsOfTheRangeDoNotOverflow) {
     }
 }
 
+// A stored size of nothing gives a window that is never shown, and is saved
+// again as it is: every size starts at least as large as the smallest
+// window, the frame and 8 client pixels (16 x 16 here), which shows a round
+// face and is saved as such.
+TEST(ClockStart, ASizeBelowTheSmallestWindowStartsAtTheSmallestWindow) {
+    struct Case {
+        std::int32_t x, y, w, h;
+        Rect expected;
+    } cases[] = {
+        {1920, 0, 0, 0, {1904, 0, 1920, 16}},  // off the screen as well: the first-start place
+        {1920, 0, -40, 48, {1904, 0, 1920, 48}},
+        {300, 200, 8, 8, {300, 200, 316, 216}},  // 8 x 8 has no client area for a face
+        {300, 200, 48, 15, {300, 200, 348, 216}},
+    };
+    for (const Case& k : cases) {
+        RunningClock c(k.x, k.y, k.w, k.h);
+        EXPECT_EQ(c.fake.windows.created->outer, k.expected) << k.w << " x " << k.h;
+        ASSERT_TRUE(c.window().shape.has_value());
+        EXPECT_GT(c.clock.geometry.r, 0u);
+        c.Send(msg::Close{});
+        EXPECT_EQ(c.fake.settings.Dword("width"), k.expected.right - k.expected.left);
+        EXPECT_EQ(c.fake.settings.Dword("height"), k.expected.bottom - k.expected.top);
+    }
+}
+
 TEST(ClockClose, CloseWritesOnceWithTheWindowRectangleAndEndsTheLoop) {
     RunningClock c(100, 100);
     c.window().MoveTo(250, 60);

@@ -68,7 +68,10 @@ TEST_F(DropTest, AGoodPictureGoesOnTheFaceAtOnce) {
     EXPECT_TRUE(c.fake.messageBoxes.shown.empty());
 }
 
-TEST_F(DropTest, ABadFileChangesOnlyThePath) {
+// A file that cannot be loaded changes nothing, not even the stored path:
+// were a stray file's name saved, the next start could not load the
+// picture and would fall back to "Mono Color", losing the picture design.
+TEST_F(DropTest, ABadFileChangesNothing) {
     RunningClock c;
     const std::string red = Write("red.bmp", SolidBmp(0xFF, 0, 0));
     c.Send(msg::DropFiles{{red}});
@@ -84,7 +87,7 @@ TEST_F(DropTest, ABadFileChangesOnlyThePath) {
     const std::string bad = Write("bad.bmp", broken);
     const int shows = c.window().surfaceShows;
     c.Send(msg::DropFiles{{bad}});
-    EXPECT_EQ(BmpFile(c.clock), bad);
+    EXPECT_EQ(BmpFile(c.clock), red);
     EXPECT_EQ(c.clock.settings.Design.pattern, Pattern::MonoColor);
     EXPECT_EQ(c.clock.face.image.pixels, faceBefore.pixels);
     EXPECT_EQ(c.clock.pictures.picture()->pixels, pictureBefore.pixels);
@@ -92,22 +95,43 @@ TEST_F(DropTest, ABadFileChangesOnlyThePath) {
     EXPECT_EQ(Centre(c), centreBefore);
     EXPECT_TRUE(c.fake.messageBoxes.shown.empty());  // silence
 
-    // A file that does not exist is no different.
-    c.Send(msg::DropFiles{{(dir_ / "missing.bmp").string()}});
-    EXPECT_EQ(BmpFile(c.clock), (dir_ / "missing.bmp").string());
-    EXPECT_EQ(c.clock.pictures.picture()->pixels, pictureBefore.pixels);
+    // Nor do a file that does not exist, a PNG and a folder (a FIFO: the
+    // picture reader's and the end-to-end signal tests).
+    const std::string png = Write("photo.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
+    for (const std::string& path : {(dir_ / "missing.bmp").string(), png, dir_.string()}) {
+        c.Send(msg::DropFiles{{path}});
+        EXPECT_EQ(BmpFile(c.clock), red) << path;
+        EXPECT_EQ(c.clock.pictures.picture()->pixels, pictureBefore.pixels) << path;
+    }
+
+    // The path saved at the close is still the picture's.
+    c.Send(msg::Close{});
+    EXPECT_EQ(c.fake.settings.values.at("BmpFile").bytes.size(), red.size() + 1);
+}
+
+// A path is bytes: one that is not valid UTF-8 is stored as it is, so that
+// it still names the same file.
+TEST_F(DropTest, APathThatIsNotUtf8IsStoredAsItsBytes) {
+    RunningClock c;
+    const std::string odd = Write("\xE9t\xE9-\xFF.bmp", SolidBmp(0, 0xFF, 0));
+    c.Send(msg::DropFiles{{odd}});
+    EXPECT_EQ(BmpFile(c.clock), odd);
+    EXPECT_EQ(Centre(c), 0x00FF00u);
 }
 
 TEST_F(DropTest, APathTooLongForTheSettingIsIgnored) {
     RunningClock c;
     const std::string red = Write("red.bmp", SolidBmp(0xFF, 0, 0));
     c.Send(msg::DropFiles{{red}});
-    const std::string tooLong = "/" + std::string(kPathBytes, 'a');
+    const std::string tooLong = std::string("/").append(kPathBytes, 'a');
     c.Send(msg::DropFiles{{tooLong}});
     c.Send(msg::DropFiles{{}});
     EXPECT_EQ(BmpFile(c.clock), red);
-    // The longest path that fits, with its NUL.
-    const std::string longest = "/" + std::string(kPathBytes - 2, 'b');
+    // The longest path that fits, with its NUL: a picture of that name.
+    const std::size_t nameBytes = kPathBytes - 1 - dir_.string().size() - 1;
+    ASSERT_LT(nameBytes, 256u);
+    const std::string longest = Write(std::string(nameBytes, 'b'), SolidBmp(0, 0, 0xFF));
+    ASSERT_EQ(longest.size(), kPathBytes - 1);
     c.Send(msg::DropFiles{{longest}});
     EXPECT_EQ(BmpFile(c.clock), longest);
 }

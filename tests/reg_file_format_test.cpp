@@ -141,7 +141,7 @@ TEST(Document, AValueSetBelowATruncatedContinuationIsNotSwallowed) {
 TEST(Document, ManyValuesAndDuplicatesReadInOnePass) {
     // A megabyte of short value lines, every name many times over.
     std::string text = "REGEDIT4\n[" + std::string(kKey) + "]\n";
-    for (int i = 0; text.size() < kRegFileSizeLimit; ++i)
+    for (int i = 0; text.size() < 1024 * 1024; ++i)
         text += "\"v" + std::to_string(i % 1000) + "\"=hex:" + (i % 2 ? "01" : "02") + "\n";
     const RegFileDocument doc = RegFileDocument::Parse(text, kKey);
     EXPECT_EQ(doc.Values().size(), 1000u);

@@ -4,7 +4,9 @@
 #include "model/reg_file_key.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 
@@ -61,17 +63,20 @@ TEST_F(KeyFile, SaveWritesSyncsRenamesThenSyncsTheFolder) {
     SaveSettings(Sample(2, "/new.bmp"), WindowRect{}, hive);
     EXPECT_EQ(files.calls,
               (std::vector<std::string>{"ReadFile", "CanWrite", "CreateTemporary", "SetMode", "Write",
-                                        "Sync", "Close", "Rename", "SyncDirectory", "RemoveStale"}));
+                                        "Sync", "Close", "Rename", "SyncDirectory"}));
     EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000002"), std::string::npos);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
 }
 
 class FailedStep : public KeyFile, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(FailedStep, LeavesTheOldFileWholeAndNothingBehind) {
+TEST_P(FailedStep, LeavesTheOldFileWholeAndNothingBehindAndSaysSo) {
     files.failing = GetParam();
     RegFileHive hive(path, files);
+    ::testing::internal::CaptureStderr();
     SaveSettings(Sample(2, "/a/new/and/longer/path.bmp"), WindowRect{}, hive);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "sorika: the settings were not saved to " + files.ResolveLinks(path) + ": refused by the test\n");
     EXPECT_EQ(ReadText(path), oldText);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
     RegFileHive plain(path);
@@ -89,17 +94,66 @@ TEST_F(KeyFile, AFailedFolderSyncComesAfterTheRenameAndKeepsTheNewFile) {
     EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000003"), std::string::npos);
 }
 
-TEST_F(KeyFile, ASaveRemovesTemporaryFilesOfSavesCutOffLongAgo) {
-    WriteText(dir / "SORIKA.reg.tmp-old123", "REGEDIT4\r\n");
-    WriteText(dir / "SORIKA.reg.tmp-new456", "REGEDIT4\r\n");
-    WriteText(dir / "other.tmp-old", "x");
-    const std::time_t longAgo = std::time(nullptr) - 2 * 3600;
-    const timeval times[2] = {{longAgo, 0}, {longAgo, 0}};
-    ::utimes((dir / "SORIKA.reg.tmp-old123").c_str(), times);
-    ::utimes((dir / "other.tmp-old").c_str(), times);
+// The reasons the system gives reach the line on standard error.
+TEST(FailedSave, NamesTheSystemsReason) {
+    ScratchDir dir;
+    const std::string path = dir / "SORIKA.reg";
+    std::filesystem::create_directory(path);  // a folder where the file should be
     RegFileHive hive(path);
+    ::testing::internal::CaptureStderr();
+    SaveSettings(Sample(1, "/n.bmp"), WindowRect{}, hive);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "sorika: the settings were not saved to " + path + ": Is a directory\n");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+
+    if (::geteuid() == 0) return;  // permission bits do not stop root
+    ScratchDir readOnly;
+    const std::string inside = readOnly / "SORIKA.reg";
+    RegFileHive other(inside);
+    SaveSettings(Sample(1, "/n.bmp"), WindowRect{}, other);
+    ::chmod(readOnly.path().c_str(), 0500);
+    ::testing::internal::CaptureStderr();
+    SaveSettings(Sample(2, "/n.bmp"), WindowRect{}, other);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "sorika: the settings were not saved to " + inside + ": Permission denied\n");
+    EXPECT_EQ(LoadFrom(other).OldX, 1);
+}
+
+// Temporary files of saves that were cut off (a crash, a power loss, a
+// SIGKILL) go at the next start; a file that a running save holds stays.
+TEST_F(KeyFile, AStartRemovesTheTemporaryFilesNoClockHolds) {
+    WriteText(dir / "SORIKA.reg.tmp-old123", "REGEDIT4\r\n");
+    WriteText(dir / "SORIKA.reg.tmp-held45", "REGEDIT4\r\n");
+    WriteText(dir / "other.tmp-old", "x");
+    const int held = ::open((dir / "SORIKA.reg.tmp-held45").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    RegFileHive hive(path);
+    EXPECT_EQ(LoadFrom(hive).OldX, 1);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SORIKA.reg", "SORIKA.reg.tmp-held45", "other.tmp-old"}));
+    // A save does not clear them: only a start does.
+    ::close(held);
     SaveSettings(Sample(2, "/n.bmp"), WindowRect{}, hive);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SORIKA.reg", "SORIKA.reg.tmp-new456", "other.tmp-old"}));
+    EXPECT_EQ(dir.Names().size(), 3u);
+    LoadFrom(hive);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SORIKA.reg", "other.tmp-old"}));
+}
+
+// A temporary file is held from its creation until it is closed.
+TEST(TemporaryFile, IsLockedWhileItsSaveRuns) {
+    ScratchDir dir;
+    std::string name;
+    const int handle = PosixFileLayer().CreateTemporary(dir.path(), "SORIKA.reg.tmp-", name);
+    ASSERT_GE(handle, 0);
+    const int other = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    PosixFileLayer().RemoveOrphans(dir.path(), "SORIKA.reg.tmp-");
+    EXPECT_TRUE(testing::Exists(name));
+    PosixFileLayer().Close(handle);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+    PosixFileLayer().RemoveOrphans(dir.path(), "SORIKA.reg.tmp-");
+    EXPECT_FALSE(testing::Exists(name));
 }
 
 TEST_F(KeyFile, KeepsThePermissionBitsOfTheOldFile) {
@@ -195,6 +249,33 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
     RegFileHive hive(path);
     const std::int32_t last = LoadFrom(hive).OldX;
     EXPECT_TRUE(last == 1 || last == 2);
+    // The next start leaves none of the killed saves' temporary files.
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
+}
+
+// A file of a few megabytes (a long history of hand-made notes, another
+// program's values) is read whole and written back whole.
+TEST(LargeFile, AFileOfSeveralMegabytesIsReadAndRewrittenWhole) {
+    ScratchDir dir;
+    const std::string path = dir / "SORIKA.reg";
+    std::string notes;
+    for (int i = 0; notes.size() < 3 * 1024 * 1024; ++i)
+        notes += "; note " + std::to_string(i) + std::string(60, '.') + "\r\n";
+    const std::string other = "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Kept\"=dword:00000005\r\n";
+    WriteText(path, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n" + notes +
+                        "\"OldX\"=dword:0000002a\r\n\r\n" + other);
+    RegFileHive hive(path);
+    ClockSettings s = LoadFrom(hive);
+    EXPECT_EQ(s.OldX, 42);
+    s.OldX = 7;
+    ::testing::internal::CaptureStderr();
+    SaveSettings(s, WindowRect{}, hive);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find(notes), std::string::npos);
+    EXPECT_NE(text.find(other), std::string::npos);
+    EXPECT_NE(text.find("\"OldX\"=dword:00000007\r\n"), std::string::npos);
+    EXPECT_EQ(LoadFrom(hive).OldX, 7);
 }
 
 TEST(LargeFile, ALineCutOffByTheReadLimitIsNotReadAsAShorterValue) {
@@ -210,6 +291,14 @@ TEST(LargeFile, ALineCutOffByTheReadLimitIsNotReadAsAShorterValue) {
     const ClockSettings s = LoadFrom(hive);
     EXPECT_EQ(s.OldY, 3);
     EXPECT_EQ(s.OldX, 0);
+    // Its lines past the limit would be lost: the file is kept, and the
+    // save says why.
+    ::testing::internal::CaptureStderr();
+    SaveSettings(s, WindowRect{}, hive);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "sorika: the settings were not saved to " + PosixFileLayer().ResolveLinks(path) +
+                  ": the file is larger than 64 MiB\n");
+    EXPECT_EQ(ReadText(path), text);
 }
 
 TEST(FirstStartFile, CreatesTheKeyFileThroughATemporaryFile) {
@@ -218,8 +307,8 @@ TEST(FirstStartFile, CreatesTheKeyFileThroughATemporaryFile) {
     RegFileHive hive(dir / "a/b/SORIKA.reg", files);
     LoadFrom(hive);
     EXPECT_EQ(files.calls,
-              (std::vector<std::string>{"ReadFile", "MakeDirectories", "CreateTemporary", "Write", "Sync",
-                                        "Close", "PublishNew", "SyncDirectory"}));
+              (std::vector<std::string>{"RemoveOrphans", "ReadFile", "MakeDirectories", "CreateTemporary",
+                                        "Write", "Sync", "Close", "PublishNew", "SyncDirectory"}));
     EXPECT_EQ(dir.Names("a/b"), std::vector<std::string>{"SORIKA.reg"});
     struct stat st {};
     ASSERT_EQ(::stat((dir / "a").c_str(), &st), 0);

@@ -50,7 +50,7 @@ TEST(SettingsDump, SaveWritesTheThirteenValuesFromTheLoadedOnes) {
     const std::string text = ReadText(dir / "VORANTIK/SORIKA.reg");
     for (const char* name : {"OldX", "OldY", "NowX", "NowY", "width", "height", "TopMostFlag", "FrameFlag",
                              "YokeFlag", "CustColors", "BmpFile", "Design", "Alarm"})
-        EXPECT_NE(text.find("\"" + std::string(name) + "\"="), std::string::npos) << name;
+        EXPECT_NE(text.find(std::string("\"").append(name).append("\"=")), std::string::npos) << name;
     EXPECT_NE(text.find("\"NowX\"=dword:00000750"), std::string::npos);
     // The saved NowX now wins over another screen width's default.
     EXPECT_EQ(RunTool(dir, "--screen-width 800"), first);

@@ -130,9 +130,10 @@ public:
         return !Refuse("SyncDirectory") && real().SyncDirectory(path);
     }
 
-    void RemoveStale(const std::string& directory, const std::string& prefix, long ageSeconds) override {
-        if (!Refuse("RemoveStale")) real().RemoveStale(directory, prefix, ageSeconds);
+    void RemoveOrphans(const std::string& directory, const std::string& prefix) override {
+        if (!Refuse("RemoveOrphans")) real().RemoveOrphans(directory, prefix);
     }
+    std::string LastError() const override { return refused_ ? "refused by the test" : real().LastError(); }
 
 private:
     static RegFileLayer& real() { return PosixFileLayer(); }
@@ -142,8 +143,10 @@ private:
         int seen = 0;
         for (const std::string& c : calls)
             if (c == call) ++seen;
+        if (seen == failingOccurrence) refused_ = true;
         return seen == failingOccurrence;
     }
+    bool refused_ = false;
 };
 
 inline std::string Hex(const void* data, std::size_t size) {

@@ -230,6 +230,7 @@ int RunClock(Clock& clock) {
     clock.face.Release();
     clock.pictures.Release();
     LoadClockSettings(clock);
+    KeepUsableSize(clock.settings, *clock.platform.metrics);
     KeepOnScreen(clock.settings, *clock.platform.metrics);
 
     const ClockSettings& s = clock.settings;

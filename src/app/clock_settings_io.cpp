@@ -44,6 +44,11 @@ Point FirstStartPlace(std::int32_t width, const SystemMetrics& metrics) {
     return {ClampToInt32(std::int64_t{metrics.ScreenWidth()} - std::max(width, 0)), 0};
 }
 
+void KeepUsableSize(ClockSettings& settings, const SystemMetrics& metrics) {
+    settings.width = std::max(settings.width, metrics.MinTrackWidth());
+    settings.height = std::max(settings.height, metrics.MinTrackHeight());
+}
+
 void KeepOnScreen(ClockSettings& settings, const SystemMetrics& metrics) {
     if (metrics.OnSomeScreen(OuterRect(settings))) return;
     const Point place = FirstStartPlace(settings.width, metrics);

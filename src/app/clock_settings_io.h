@@ -40,4 +40,9 @@ void KeepOnScreen(ClockSettings& settings, const SystemMetrics& metrics);
 // wholly outside every screen moves to the first-start place.
 void KeepWindowOnScreen(ClockWindow& window, const SystemMetrics& metrics);
 
+// A stored width or height below the smallest window (0 or negative from a
+// damaged file, or a few pixels) becomes that smallest size: a window of no
+// size is never shown, and would be saved again as it is.
+void KeepUsableSize(ClockSettings& settings, const SystemMetrics& metrics);
+
 }  // namespace sorika

@@ -1,7 +1,8 @@
 #include "files/bmp_reader.h"
 
+#include "files/regular_file.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -13,6 +14,7 @@ const char* BitmapErrorText(BitmapError error) {
     switch (error) {
         case BitmapError::None: return "no error";
         case BitmapError::CannotOpen: return "the file cannot be opened";
+        case BitmapError::NotRegularFile: return "not a regular file (a folder, a pipe or a device)";
         case BitmapError::ReadFailed: return "reading the file failed";
         case BitmapError::TruncatedHeader: return "the file ends inside its headers";
         case BitmapError::NotBitmap: return "the file does not start with \"BM\"";
@@ -54,35 +56,6 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
-};
-
-class FileSource {
-public:
-    explicit FileSource(std::FILE* file) : file_(file) {}
-    std::size_t Read(std::uint8_t* out, std::size_t n) {
-        if (n == 0 || failed_) return 0;
-        const std::size_t k = std::fread(out, 1, n, file_);
-        if (k < n && std::ferror(file_)) failed_ = true;
-        return k;
-    }
-    // Reads forward through a small buffer: seeking could pass the end of
-    // the file unnoticed, and a header must be there in full.
-    std::uint64_t Skip(std::uint64_t n) {
-        std::uint8_t scratch[16384];
-        std::uint64_t done = 0;
-        while (done < n) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - done, sizeof scratch));
-            const std::size_t got = Read(scratch, want);
-            done += got;
-            if (got < want) break;
-        }
-        return done;
-    }
-    bool failed() const { return failed_; }
-
-private:
-    std::FILE* file_;
-    bool failed_ = false;
 };
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -264,13 +237,10 @@ BitmapResult DecodeBitmap(const std::uint8_t* data, std::size_t size, const Bitm
 }
 
 BitmapResult ReadBitmapFile(const char* path, const BitmapLimits& limits) {
-    if (path == nullptr || path[0] == '\0') return Refuse(BitmapError::CannotOpen);
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return Refuse(BitmapError::CannotOpen);
-    FileSource in(file);
-    BitmapResult result = Decode(in, limits);
-    std::fclose(file);
-    return result;
+    RegularFile file(path);
+    if (file.status() == RegularFile::Status::CannotOpen) return Refuse(BitmapError::CannotOpen);
+    if (file.status() == RegularFile::Status::NotRegular) return Refuse(BitmapError::NotRegularFile);
+    return Decode(file, limits);
 }
 
 }  // namespace sorika

@@ -25,6 +25,7 @@ namespace sorika {
 enum class BitmapError : std::uint8_t {
     None = 0,
     CannotOpen,       // missing, unreadable, or an empty path
+    NotRegularFile,   // a folder, a FIFO, a device: only regular files are read
     ReadFailed,       // a read call failed (not a short file: that reads as zeros)
     TruncatedHeader,  // the file ends inside the file header or the info header
     NotBitmap,        // the first two bytes are not "BM"
@@ -59,9 +60,11 @@ BitmapResult DecodeBitmap(const std::uint8_t* data, std::size_t size,
                           const BitmapLimits& limits = {});
 
 // Reads the file at path (NUL-terminated bytes in the file system's encoding).
-// The file is read in bounded pieces: nothing is allocated from its sizes
-// before they have passed the checks, and a short file is never padded out
-// beyond the decoded picture's own rows.
+// Only a regular file is read, and opening it never waits (a FIFO is
+// refused, not waited on).  The file is read in bounded pieces: nothing is
+// allocated from its sizes before they have passed the checks, a skip never
+// goes past the file's size, and a short file is never padded out beyond the
+// decoded picture's own rows.
 BitmapResult ReadBitmapFile(const char* path, const BitmapLimits& limits = {});
 
 }  // namespace sorika

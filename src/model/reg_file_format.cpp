@@ -284,7 +284,9 @@ RegFileDocument RegFileDocument::Empty(std::string_view keyPath) {
     RegFileDocument doc(keyPath);
     doc.hadHeader_ = true;
     doc.items_.push_back(Item{Kind::Text, false, {""}, {}, {}, false});
-    doc.items_.push_back(Item{Kind::KeyLine, true, {"[" + std::string(keyPath) + "]"}, {}, {}, false});
+    // Appended, not "[" + string: g++ 12 at -O2 and above sees a false
+    // overlap in that operator's inlined copy (-Wrestrict).
+    doc.items_.push_back(Item{Kind::KeyLine, true, {std::string("[").append(keyPath).append("]")}, {}, {}, false});
     doc.items_.push_back(Item{Kind::Text, true, {""}, {}, {}, false});
     return doc;
 }
@@ -443,7 +445,7 @@ bool RegFileDocument::Set(std::string_view name, RegType type, const std::uint8_
                                IsBlankLine(items_.back().lines.back());
         if (!items_.empty() && !endsBlank)
             items_.push_back(Item{Kind::Text, false, {""}, {}, {}, false});
-        items_.push_back(Item{Kind::KeyLine, true, {"[" + keyPath_ + "]"}, {}, {}, false});
+        items_.push_back(Item{Kind::KeyLine, true, {std::string("[").append(keyPath_).append("]")}, {}, {}, false});
         items_.push_back(std::move(item));
         items_.push_back(Item{Kind::Text, true, {""}, {}, {}, false});
         return true;

@@ -43,7 +43,9 @@
 
 namespace sorika {
 
-constexpr std::size_t kRegFileSizeLimit = 1024 * 1024;  // bytes read of a key file
+// Bytes read of a key file: thousands of times what the clock writes, and
+// still read and written in well under a second.
+constexpr std::size_t kRegFileSizeLimit = 64 * 1024 * 1024;
 constexpr std::size_t kRegFileLineLimit = 64 * 1024;    // bytes of one line
 constexpr std::size_t kRegValueLimit = 64 * 1024;       // bytes of one value set by the clock
 

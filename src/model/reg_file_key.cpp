@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -23,10 +24,6 @@ std::string NameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// A save takes milliseconds: a temporary file this old belongs to a save
-// that was cut off (a crash, a power loss) and is removed by the next one.
-constexpr long kStaleTemporarySeconds = 3600;
 
 std::string TemporaryPrefix(const std::string& target) { return NameOf(target) + ".tmp-"; }
 
@@ -54,13 +51,21 @@ std::string WriteTemporary(RegFileLayer& files, const std::string& target, const
     return temporary;
 }
 
+// A save that did not happen says so on standard error, in one line naming
+// the file and the reason; the file itself stays as it was.
+void ReportUnsaved(const std::string& path, const std::string& reason) {
+    std::fprintf(stderr, "sorika: the settings were not saved to %s: %s\n", path.c_str(),
+                 reason.empty() ? "unknown error" : reason.c_str());
+}
+
 // Reads the key file; of a file longer than the limit only its first lines
 // up to the limit count, so that a line cut off by the limit is not read as
 // a shorter value.
 RegFileLayer::ReadStatus ReadKeyFile(RegFileLayer& files, const std::string& path, std::string& text,
-                                     unsigned& mode) {
+                                     unsigned& mode, bool& truncated) {
     const RegFileLayer::ReadStatus status = files.ReadFile(path, kRegFileSizeLimit + 1, text, mode);
-    if (status == RegFileLayer::ReadStatus::Ok && text.size() > kRegFileSizeLimit) {
+    truncated = status == RegFileLayer::ReadStatus::Ok && text.size() > kRegFileSizeLimit;
+    if (truncated) {
         const std::size_t lastEnd = text.rfind('\n', kRegFileSizeLimit - 1);
         text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
     }
@@ -70,9 +75,9 @@ RegFileLayer::ReadStatus ReadKeyFile(RegFileLayer& files, const std::string& pat
 class RegFileKey final : public SettingsKey {
 public:
     RegFileKey(RegFileLayer& files, std::string target, RegFileDocument document, KeyAccess access,
-               bool hasMode, unsigned mode)
+               bool hasMode, unsigned mode, bool truncated = false)
         : files_(files), target_(std::move(target)), document_(std::move(document)),
-          access_(access), hasMode_(hasMode), mode_(mode) {}
+          access_(access), hasMode_(hasMode), mode_(mode), truncated_(truncated) {}
     ~RegFileKey() override { Close(); }
 
     bool Query(std::string_view name, void* buffer, std::uint32_t& size, RegType* type) override {
@@ -106,15 +111,24 @@ public:
 private:
     bool Commit() {
         const std::string text = document_.Serialize();
-        if (text.size() > kRegFileSizeLimit) return false;  // it could not be read back whole
+        if (truncated_ || text.size() > kRegFileSizeLimit) {
+            // A file that could not be read whole, or written back whole, is
+            // not replaced: the lines past the limit would be lost.
+            ReportUnsaved(target_, "the file is larger than " + std::to_string(kRegFileSizeLimit >> 20) + " MiB");
+            return false;
+        }
         const std::string temporary = WriteTemporary(files_, target_, text, hasMode_ ? &mode_ : nullptr);
-        if (temporary.empty()) return false;
+        if (temporary.empty()) {
+            ReportUnsaved(target_, files_.LastError());
+            return false;
+        }
         if (!files_.Rename(temporary, target_)) {
+            const std::string reason = files_.LastError();
             files_.Remove(temporary);
+            ReportUnsaved(target_, reason);
             return false;
         }
         files_.SyncDirectory(ParentOf(target_));
-        files_.RemoveStale(ParentOf(target_), TemporaryPrefix(target_), kStaleTemporarySeconds);
         return true;
     }
 
@@ -124,6 +138,7 @@ private:
     KeyAccess access_;
     bool hasMode_;
     unsigned mode_;
+    bool truncated_;  // the file was longer than the limit
     bool dirty_ = false;
     bool closed_ = false;
     bool committed_ = false;
@@ -173,10 +188,20 @@ std::unique_ptr<SettingsKey> RegFileHive::CreateKey(std::string_view subkey, Key
     if (path_.empty()) return nullptr;
     const std::string keyPath = KeyPathOf(subkey);
     const std::string target = files_.ResolveLinks(path_);
+    // Opening for reading is the start of a clock: temporary files of saves
+    // that were cut off go, those of saves running elsewhere stay.
+    if (access == KeyAccess::Read) files_.RemoveOrphans(ParentOf(target), TemporaryPrefix(target));
+    std::unique_ptr<SettingsKey> key = OpenKey(target, keyPath, access);
+    if (key == nullptr && access == KeyAccess::Write) ReportUnsaved(target, files_.LastError());
+    return key;
+}
 
+std::unique_ptr<SettingsKey> RegFileHive::OpenKey(const std::string& target, const std::string& keyPath,
+                                                  KeyAccess access) {
     std::string text;
     unsigned mode = 0;
-    RegFileLayer::ReadStatus status = ReadKeyFile(files_, target, text, mode);
+    bool truncated = false;
+    RegFileLayer::ReadStatus status = ReadKeyFile(files_, target, text, mode, truncated);
     if (status == RegFileLayer::ReadStatus::Failed) return nullptr;
 
     if (status == RegFileLayer::ReadStatus::Missing) {
@@ -194,13 +219,13 @@ std::unique_ptr<SettingsKey> RegFileHive::CreateKey(std::string_view subkey, Key
         files_.SyncDirectory(ParentOf(target));
         if (published == RegFileLayer::PublishStatus::Published)
             return std::make_unique<RegFileKey>(files_, target, std::move(empty), access, false, 0);
-        status = ReadKeyFile(files_, target, text, mode);
+        status = ReadKeyFile(files_, target, text, mode, truncated);
         if (status != RegFileLayer::ReadStatus::Ok) return nullptr;
     }
 
     if (access == KeyAccess::Write && !files_.CanWrite(target)) return nullptr;
     return std::make_unique<RegFileKey>(files_, target, RegFileDocument::Parse(text, keyPath), access,
-                                        true, mode);
+                                        true, mode, truncated);
 }
 
 }  // namespace sorika

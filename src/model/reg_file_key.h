@@ -15,14 +15,20 @@
 //   3. it is renamed over the old file;
 //   4. the folder is fsync'ed, so the rename itself is durable.
 // A failure in steps 1 to 3 removes the temporary file and leaves the old
-// file as it was.  Temporary files more than an hour old, left by saves that
-// were cut off, are removed after a successful save.
+// file as it was, and says so: one line on standard error naming the file
+// and the system's reason.  So does a key that cannot be opened for
+// writing (no permission, a read-only folder, a folder in the file's
+// place).  The temporary file is locked while its save runs; opening the
+// key for reading (a clock's start) removes every temporary file that no
+// process holds, the leftovers of saves that were cut off.
 //
-// A file is read up to kRegFileSizeLimit (1 MiB) bytes, which is far beyond
-// what the clock writes; of a longer file only the whole lines within the
-// limit are read, and a save writes only those back.  A symbolic link at the path is followed: the file it
-// points to is the one replaced.  Every value of the file is read and written
-// back, so values and lines the clock does not know are kept.
+// A file is read up to kRegFileSizeLimit (64 MiB) bytes, thousands of
+// times what the clock writes; of a longer file only the whole lines within
+// the limit are read, and it is never replaced, since the lines past the
+// limit would be lost (a save says so).  A symbolic link at the path is
+// followed: the file it points to is the one replaced.  Every value of the
+// file is read and written back, so values and lines the clock does not
+// know are kept.
 #pragma once
 
 #include <memory>
@@ -52,6 +58,9 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    std::unique_ptr<SettingsKey> OpenKey(const std::string& target, const std::string& keyPath,
+                                         KeyAccess access);
+
     std::string path_;
     RegFileLayer& files_;
 };

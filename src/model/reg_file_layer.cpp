@@ -3,13 +3,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace sorika {
@@ -23,9 +25,15 @@ public:
         // Non-blocking, so that a pipe put where the file should be cannot
         // stall the open; it is refused below as not a regular file.
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        if (fd < 0) {
+            if (errno == ENOENT) return ReadStatus::Missing;
+            Failed();
+            return ReadStatus::Failed;
+        }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (S_ISDIR(st.st_mode)) errno = EISDIR;
+            Failed(S_ISDIR(st.st_mode) ? nullptr : "not a regular file");
             ::close(fd);
             return ReadStatus::Failed;
         }
@@ -36,6 +44,7 @@ public:
             const ssize_t got = ::read(fd, buffer.data(), want);
             if (got < 0) {
                 if (errno == EINTR) continue;
+                Failed();
                 ::close(fd);
                 return ReadStatus::Failed;
             }
@@ -46,7 +55,9 @@ public:
         return ReadStatus::Ok;
     }
 
-    bool CanWrite(const std::string& path) override { return ::access(path.c_str(), W_OK) == 0; }
+    bool CanWrite(const std::string& path) override {
+        return ::access(path.c_str(), W_OK) == 0 || Failed();
+    }
 
     std::string ResolveLinks(const std::string& path) override {
         char resolved[PATH_MAX];
@@ -66,24 +77,46 @@ public:
                               : slash == 0              ? std::string("/")
                                                         : part.substr(0, slash));
             } else if (errno != EEXIST) {
-                return false;
+                return Failed();
             }
         }
         struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (::stat(path.c_str(), &st) != 0) return Failed();
+        if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            return Failed();
+        }
+        return true;
     }
 
     int CreateTemporary(const std::string& directory, const std::string& prefix,
                         std::string& path) override {
-        std::string name = directory + "/" + prefix + "XXXXXX";
-        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0) return -1;
-        path = name;
-        return fd;
+        // The lock tells RemoveOrphans in another clock that this file is
+        // in use.  Should that clock have removed the name in the moment
+        // between the creation and the lock, the file is made anew.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            std::string name = directory + "/" + prefix + "XXXXXX";
+            const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd < 0) {
+                Failed();
+                return -1;
+            }
+            struct stat held {}, named {};
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+                ::lstat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+                held.st_dev == named.st_dev) {
+                path = name;
+                return fd;
+            }
+            ::close(fd);
+        }
+        errno = EAGAIN;
+        Failed();
+        return -1;
     }
 
     bool SetMode(int handle, unsigned mode) override {
-        return ::fchmod(handle, static_cast<mode_t>(mode)) == 0;
+        return ::fchmod(handle, static_cast<mode_t>(mode)) == 0 || Failed();
     }
 
     bool Write(int handle, const char* data, std::size_t size) override {
@@ -91,7 +124,7 @@ public:
             const ssize_t put = ::write(handle, data, size);
             if (put < 0) {
                 if (errno == EINTR) continue;
-                return false;
+                return Failed();
             }
             data += put;
             size -= static_cast<std::size_t>(put);
@@ -99,11 +132,11 @@ public:
         return true;
     }
 
-    bool Sync(int handle) override { return ::fsync(handle) == 0; }
-    bool Close(int handle) override { return ::close(handle) == 0; }
+    bool Sync(int handle) override { return ::fsync(handle) == 0 || Failed(); }
+    bool Close(int handle) override { return ::close(handle) == 0 || Failed(); }
 
     bool Rename(const std::string& from, const std::string& to) override {
-        return ::rename(from.c_str(), to.c_str()) == 0;
+        return ::rename(from.c_str(), to.c_str()) == 0 || Failed();
     }
 
     PublishStatus PublishNew(const std::string& from, const std::string& to) override {
@@ -118,34 +151,49 @@ public:
         // A file system without hard links: a plain rename, which can only
         // lose a file that another process created in this very moment.
         if (::rename(from.c_str(), to.c_str()) == 0) return PublishStatus::Published;
+        Failed();
         ::unlink(from.c_str());
         return PublishStatus::Failed;
     }
 
-    bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+    bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 || Failed(); }
 
     bool SyncDirectory(const std::string& path) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool ok = ::fsync(fd) == 0;
+        if (fd < 0) return Failed();
+        const bool ok = ::fsync(fd) == 0 || Failed();
         ::close(fd);
         return ok;
     }
 
-    void RemoveStale(const std::string& directory, const std::string& prefix, long ageSeconds) override {
+    void RemoveOrphans(const std::string& directory, const std::string& prefix) override {
         DIR* folder = ::opendir(directory.c_str());
         if (folder == nullptr) return;
-        const std::time_t now = std::time(nullptr);
         while (const dirent* entry = ::readdir(folder)) {
             const std::string name = entry->d_name;
             if (name.compare(0, prefix.size(), prefix) != 0) continue;
             const std::string path = directory + "/" + name;
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+            if (fd < 0) continue;
             struct stat st {};
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > ageSeconds)
+            // Removed while locked here, so no save can take it up meanwhile.
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
                 ::unlink(path.c_str());
+            ::close(fd);
         }
         ::closedir(folder);
     }
+
+    std::string LastError() const override { return lastError_; }
+
+private:
+    // Keeps the reason of a failure (errno's, or the given text); false.
+    bool Failed(const char* reason = nullptr) {
+        lastError_ = reason != nullptr ? reason : std::strerror(errno);
+        return false;
+    }
+
+    std::string lastError_;
 };
 
 }  // namespace

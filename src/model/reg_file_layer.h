@@ -29,7 +29,8 @@ public:
     virtual bool MakeDirectories(const std::string& path) = 0;
 
     // A new, empty, private file in `directory` whose name starts with
-    // `prefix`; its handle, or -1.  `path` gets its name.
+    // `prefix`, held (locked) by this process until Close; its handle, or
+    // -1.  `path` gets its name.
     virtual int CreateTemporary(const std::string& directory, const std::string& prefix,
                                 std::string& path) = 0;
     virtual bool SetMode(int handle, unsigned mode) = 0;
@@ -49,9 +50,15 @@ public:
     // Makes the folder's entries durable (fsync of the folder).
     virtual bool SyncDirectory(const std::string& path) = 0;
     // Removes the regular files of `directory` whose names start with
-    // `prefix` and that were last changed more than `ageSeconds` ago: the
-    // temporary files of saves that never finished.
-    virtual void RemoveStale(const std::string& directory, const std::string& prefix, long ageSeconds) = 0;
+    // `prefix` that no process holds: the temporary files of saves that were
+    // cut off.  A temporary file is held from its creation until its handle
+    // is closed (CreateTemporary locks it), so a save running in another
+    // clock keeps its file.
+    virtual void RemoveOrphans(const std::string& directory, const std::string& prefix) = 0;
+
+    // Why the last call that failed failed, in the system's words ("No
+    // space left on device"); empty when none failed.
+    virtual std::string LastError() const = 0;
 };
 
 // The process's real file system.

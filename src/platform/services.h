@@ -53,6 +53,11 @@ public:
     virtual bool OnSomeScreen(const Rect& rect) const = 0;
     // The desktop's colour of this role now (GetSysColor).
     virtual COLORREF SystemColour(SysColour index) const = 0;
+    // The smallest outer size the window may take (SM_CXMINTRACK,
+    // SM_CYMINTRACK): the sizing frame and 8 client pixels each way unless
+    // the window system says otherwise, the least that shows a round face.
+    virtual int MinTrackWidth() const { return 2 * FrameWidth() + 8; }
+    virtual int MinTrackHeight() const { return 2 * FrameHeight() + 8; }
 };
 
 enum class MessageIcon { None, Error, Information };

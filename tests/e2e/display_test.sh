@@ -1,6 +1,8 @@
-# Without a display the clock says so and exits with 1; on a Wayland session
-# it runs through XWayland (xcb); a place wholly off every screen starts at
-# the first-start place; TopMostFlag makes the window start above others.
+# Without a display the clock says so and exits with 1, on a Wayland session
+# without XWayland naming XWayland; on a Wayland session it runs through
+# XWayland (xcb), even when QT_QPA_PLATFORM asks for Wayland; a place wholly
+# off every screen starts at the first-start place; TopMostFlag makes the
+# window start above others.
 source "$SORIKA_E2E_DIR/lib.sh"
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$SORIKA_BIN" >"$E2E_TMP/out" 2>&1 || status=$?
@@ -9,11 +11,15 @@ grep -q "no X display" "$E2E_TMP/out" || fail "no message without a display: $(c
 status=0
 env -u DISPLAY WAYLAND_DISPLAY=wayland-0 "$SORIKA_BIN" >"$E2E_TMP/out" 2>&1 || status=$?
 expect_eq "$status" "1" "exit code on Wayland without XWayland"
+grep -q "needs XWayland" "$E2E_TMP/out" || fail "no word of XWayland: $(cat "$E2E_TMP/out")"
+status=0
+env -u DISPLAY WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland "$SORIKA_BIN" >"$E2E_TMP/out" 2>&1 || status=$?
+expect_eq "$status" "1" "exit code on Wayland without XWayland, the Wayland platform asked for"
 [ ! -f "$SETTINGS" ] || fail "settings written without a display"
 
 write_settings NowX=5000 NowY=3000 width=60 height=60 TopMostFlag=1
 start_xvfb
-WAYLAND_DISPLAY=wayland-0 "$SORIKA_BIN" >"$E2E_TMP/clock.log" 2>&1 &
+WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland "$SORIKA_BIN" >"$E2E_TMP/clock.log" 2>&1 &
 CLOCK_PID=$!
 wait_window
 expect_eq "$WX $WY $WW $WH" "$((SCREEN_W - 60)) 0 60 60" "place off every screen"

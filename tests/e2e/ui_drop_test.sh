@@ -1,13 +1,16 @@
 # A bitmap file dropped onto the clock (by the XDND protocol, as a file
-# manager drops it) is at once the dial picture; a file that is no bitmap
-# changes nothing on the screen but becomes BmpFile.
+# manager drops it) is at once the dial picture, whatever bytes its name is
+# made of; a file that is no bitmap (a PNG) changes nothing, not even
+# BmpFile.
 source "$SORIKA_E2E_DIR/lib.sh"
 source "$SORIKA_E2E_DIR/ui_lib.sh"
 # Target #1 in grey tones, frame colour off.
 design_hex="c0,c0,c0,00,80,80,80,00,40,40,40,00,20,20,20,00,00,00,00,00,ff,ff,ff,00,80,80,80,00,02,00,00,02,00,00,00,00"
 write_settings NowX=600 NowY=300 width=108 height=108 "Design=hex:$design_hex"
-convert -size 8x8 xc:'#00C000' -type TrueColor BMP3:"$E2E_TMP/green.bmp"
-printf 'not a bitmap' >"$E2E_TMP/bad.bmp"
+# A name in Latin-1, not UTF-8: its bytes must reach BmpFile unchanged.
+green=$(printf '%s/gr\xfcn-\xe9t\xe9.bmp' "$E2E_TMP")
+convert -size 8x8 xc:'#00C000' -type TrueColor BMP3:"$green"
+convert -size 8x8 xc:'#C00000' PNG:"$E2E_TMP/bad.bmp"
 start_xvfb
 start_clock
 
@@ -22,7 +25,7 @@ green_points() {
   echo "$n"
 }
 expect_eq "$(green_points)" 0 "green before the drop"
-"$XDND_DROP" "$WIN" $((WX + 54)) $((WY + 54)) "$E2E_TMP/green.bmp" || fail "the clock refused the drop"
+"$XDND_DROP" "$WIN" $((WX + 54)) $((WY + 54)) "$green" || fail "the clock refused the drop"
 sleep 0.5
 [ "$(green_points)" -ge 6 ] || fail "the dropped picture is not on the face"
 cp "$E2E_TMP/shot.ppm" "$E2E_TMP/after-drop.ppm"
@@ -31,6 +34,6 @@ cp "$E2E_TMP/shot.ppm" "$E2E_TMP/after-drop.ppm"
 sleep 0.5
 [ "$(green_points)" -ge 6 ] || fail "a bad file took the picture away"
 stop_clock TERM
-expect_eq "$(setting BmpFile)" "$(printf '%s' "$E2E_TMP/bad.bmp" | od -An -tx1 | tr -d ' \n')" \
+expect_eq "$(setting BmpFile)" "$(printf '%s' "$green" | od -An -tx1 | tr -d ' \n')" \
   "BmpFile (as hex bytes) after the bad drop"
 echo PASS

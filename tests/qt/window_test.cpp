@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
@@ -278,8 +279,54 @@ TEST(QtClockWindow, StoredSizesBeyondAllScreensAreLimited) {
     EXPECT_EQ(c.window->size(), QSize(all.width() + 8, all.height() + 8));
     EXPECT_EQ(c.clock->face.image.width, all.width());
     QtClock negative(0, 0, -5, -5);
-    EXPECT_EQ(negative.clock->face.image.width, 0);
+    EXPECT_EQ(negative.window->size(), QSize(16, 16));
+    EXPECT_EQ(negative.clock->face.image.width, 8);
     EXPECT_TRUE(negative.window->isVisible());
+}
+
+// Dropped URLs become the file system's bytes, whatever their encoding
+// (the drop itself: the end-to-end drop test).
+TEST(QtDrop, LocalFileUrlsBecomeTheirPathsBytes) {
+    struct Case {
+        const char* url;
+        std::string path;
+    } cases[] = {
+        {"file:///tmp/dial.bmp", "/tmp/dial.bmp"},
+        {"file:///tmp/a%20b%25.bmp", "/tmp/a b%.bmp"},
+        {"file:///tmp/%E6%97%A5.bmp", "/tmp/\xE6\x97\xA5.bmp"},  // UTF-8
+        {"file:///tmp/%E9t%E9-%FF.bmp", "/tmp/\xE9t\xE9-\xFF.bmp"},  // Latin-1: not UTF-8
+        {"file://localhost/tmp/x.bmp", "/tmp/x.bmp"},
+        {"file://elsewhere/tmp/x.bmp", ""},
+        {"http://example.org/x.bmp", ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(LocalFileBytes(QUrl::fromEncoded(k.url)), k.path) << k.url;
+
+}
+
+// The bounds hold for sizes from outside too (another program resizing the
+// window, a window manager ignoring the hints): the window is put back within
+// them, and the clock never sees, allocates or saves a size beyond them.
+TEST(QtClockWindow, SizesFromOutsideTheBoundsArePutBack) {
+    QtClock c(100, 100, 48, 48, 1);
+    const QSize all = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    const QSize most(all.width() + 8, all.height() + 8);
+    EXPECT_EQ(c.window->minimumSize(), QSize(16, 16));
+    EXPECT_EQ(c.window->maximumSize(), most);
+    struct Case {
+        QSize asked, kept;
+    } cases[] = {{{32767, 32767}, most}, {{8, 8}, {16, 16}}, {{1, 300}, {16, 300}}, {{60, 50}, {60, 50}}};
+    for (const Case& k : cases) {
+        c.window->windowHandle()->resize(k.asked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.window->size(), k.kept) << k.asked.width() << " x " << k.asked.height();
+        EXPECT_EQ(c.clock->face.image.width, k.kept.width() - 8);
+        EXPECT_EQ(c.window->Surface().height, k.kept.height() - 8);
+    }
+    c.window->windowHandle()->resize(32767, 32767);
+    QCoreApplication::processEvents();
+    ClockWindowProc(*c.clock, msg::Close{});
+    EXPECT_EQ(c.hive.Dword("width"), most.width());
 }
 
 }  // namespace

@@ -4,32 +4,31 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace sorika::qt {
 
 bool PrepareDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform == nullptr || *platform == '\0') {
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (wayland != nullptr && *wayland != '\0') {
-            // The clock places itself by screen coordinates, which Wayland
-            // does not allow; XWayland does.
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        }
-        platform = "xcb";
-    }
-    // Another platform chosen on purpose (offscreen, for one) is taken as it is.
-    if (std::strncmp(platform, "xcb", 3) != 0) return true;
+    // Always the xcb platform, whatever the environment asks for: the clock
+    // places itself by screen coordinates and shapes its window, which only
+    // X11 allows (on a Wayland session through XWayland).  Qt would abort
+    // on a platform plugin the clock cannot use.
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // A window this small gains nothing from shared-memory images, and each
     // of their completion events wakes the idle clock twice more a minute.
     ::setenv("QT_XCB_NO_MITSHM", "1", 0);
 
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-        std::fprintf(stderr,
-                     "sorika: no X display (DISPLAY is not set); start SORIKA inside a "
-                     "desktop session\n");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (wayland != nullptr && *wayland != '\0') {
+            std::fprintf(stderr,
+                         "sorika: this Wayland session has no XWayland (DISPLAY is not set); SORIKA "
+                         "needs XWayland to run\n");
+        } else {
+            std::fprintf(stderr,
+                         "sorika: no X display (DISPLAY is not set); start SORIKA inside a "
+                         "desktop session\n");
+        }
         return false;
     }
     Display* connection = XOpenDisplay(nullptr);

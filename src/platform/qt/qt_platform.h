@@ -28,9 +28,11 @@ class QSocketNotifier;
 
 namespace sorika::qt {
 
-// Before the QApplication exists: on a Wayland session the xcb platform
-// (XWayland) is chosen, since the clock places itself on the screen.  False,
-// with a message on standard error, when there is no display to connect to.
+// Before the QApplication exists: the xcb platform is chosen whatever
+// QT_QPA_PLATFORM says (on a Wayland session that is XWayland), since the
+// clock places itself on the screen.  False, with a message on standard
+// error, when there is no X display to connect to (on a Wayland session
+// without XWayland the message says that XWayland is needed).
 bool PrepareDisplay();
 
 class QtSystemMetrics final : public SystemMetrics {

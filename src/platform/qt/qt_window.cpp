@@ -1,5 +1,7 @@
 #include "platform/qt/qt_window.h"
 
+#include "platform/qt/qt_x11_origin.h"
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -12,7 +14,6 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QUrl>
-#include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -27,8 +28,6 @@ namespace sorika::qt {
 
 namespace {
 
-// The smallest outer size a resize leaves: the frame and a few client pixels.
-constexpr int kMinClient = 8;
 // How far along an edge from a corner the corner's resize codes reach.
 constexpr int kCornerGrip = 12;
 
@@ -112,17 +111,25 @@ QtClockWindow::QtClockWindow(WindowHandler& handler, const SystemMetrics& metric
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setAcceptDrops(creation.acceptFiles);
-    // Stored sizes are taken as far as the window system allows them.
+    // Stored sizes are taken as far as the window system allows them, and
+    // the window manager is told the same bounds.
+    const QSize least = MinOuterSize();
     const QSize most = MaxOuterSize(fx_, fy_);
+    setMinimumSize(least);
+    setMaximumSize(most);
     const std::int64_t w = std::int64_t{creation.outer.right} - creation.outer.left;
     const std::int64_t h = std::int64_t{creation.outer.bottom} - creation.outer.top;
     setGeometry(creation.outer.left, creation.outer.top,
-                static_cast<int>(std::clamp<std::int64_t>(w, 0, most.width())),
-                static_cast<int>(std::clamp<std::int64_t>(h, 0, most.height())));
+                static_cast<int>(std::clamp<std::int64_t>(w, least.width(), most.width())),
+                static_cast<int>(std::clamp<std::int64_t>(h, least.height(), most.height())));
+    requestedOrigin_ = geometry().topLeft();
     SyncSurface();
 }
 
-QtClockWindow::~QtClockWindow() { timers_.clear(); }
+QtClockWindow::~QtClockWindow() {
+    originWatch_.reset();
+    timers_.clear();
+}
 
 MessageResult QtClockWindow::Deliver(const ClockMessage& message) {
     if (destroyed_) return MessageResult::Default();
@@ -138,9 +145,23 @@ void QtClockWindow::DeliverCreation() {
     Deliver(msg::Size{static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())});
 }
 
+QSize QtClockWindow::MinOuterSize() const {
+    return QSize(std::max(metrics_.MinTrackWidth(), 2 * fx_ + 1), std::max(metrics_.MinTrackHeight(), 2 * fy_ + 1));
+}
+
+QSize QtClockWindow::BoundedOuterSize(QSize size) const {
+    const QSize least = MinOuterSize();
+    const QSize most = MaxOuterSize(fx_, fy_);
+    return QSize(std::clamp(size.width(), least.width(), std::max(least.width(), most.width())),
+                 std::clamp(size.height(), least.height(), std::max(least.height(), most.height())));
+}
+
 QSize QtClockWindow::ClientSize() const {
+    // Never more than the bounds, even while a size from outside them is
+    // being put right.
     const int s = DeviceScale();
-    return QSize(std::max(0, width() - 2 * fx_) * s, std::max(0, height() - 2 * fy_) * s);
+    const QSize outer = BoundedOuterSize(size());
+    return QSize(std::max(0, outer.width() - 2 * fx_) * s, std::max(0, outer.height() - 2 * fy_) * s);
 }
 
 void QtClockWindow::SyncSurface() {
@@ -154,7 +175,8 @@ void QtClockWindow::SyncSurface() {
 
 Rect QtClockWindow::GetWindowRect() const {
     const QRect g = geometry();
-    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    const QSize outer = BoundedOuterSize(g.size());
+    return {g.x(), g.y(), g.x() + outer.width(), g.y() + outer.height()};
 }
 
 Rect QtClockWindow::GetClientRect() const {
@@ -162,7 +184,7 @@ Rect QtClockWindow::GetClientRect() const {
     return {0, 0, c.width(), c.height()};
 }
 
-void QtClockWindow::MoveTo(int x, int y) { move(x, y); }
+void QtClockWindow::MoveTo(int x, int y) { MoveOrigin(QPoint(x, y)); }
 
 void QtClockWindow::SetEllipticShape(const Rect& box) {
     shaped_ = true;
@@ -188,7 +210,13 @@ void QtClockWindow::SetTopMost(bool topMost) {
     if (QWindow* w = windowHandle()) w->setFlags(flags);
 }
 
-void QtClockWindow::Show() { show(); }
+void QtClockWindow::Show() {
+    // The session may have ended during the creation (under the start-up's
+    // message box): a destroyed window stays hidden.
+    if (destroyed_) return;
+    if (!originWatch_) originWatch_ = X11OriginWatch::Start(winId(), this, [this] { CheckOrigin(); });
+    show();
+}
 
 void QtClockWindow::Update() {
     if (isVisible()) repaint();
@@ -256,7 +284,16 @@ void QtClockWindow::paintEvent(QPaintEvent*) {
     }
 }
 
-void QtClockWindow::resizeEvent(QResizeEvent*) { DeliverSizeIfChanged(); }
+void QtClockWindow::resizeEvent(QResizeEvent*) {
+    // A size from outside (another program, a window manager that ignores
+    // the size hints) beyond the bounds is put back within them.
+    const QSize bounded = BoundedOuterSize(size());
+    if (bounded != size()) {
+        resize(bounded);
+        if (size() != bounded) return;  // the window system answers later
+    }
+    DeliverSizeIfChanged();
+}
 
 void QtClockWindow::DeliverSizeIfChanged() {
     SyncSurface();
@@ -324,6 +361,7 @@ void QtClockWindow::ApplyCursor(HitCode code) {
 void QtClockWindow::mousePressEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     if (event->button() != Qt::LeftButton) return;
+    ConfirmOrigin(*event);
     const HitCode code = HitTestAt(global);
     pressHit_ = code;
     if (code == HitCode::Caption) {
@@ -342,14 +380,14 @@ void QtClockWindow::mousePressEvent(QMouseEvent* event) {
 void QtClockWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     if (drag_ == Drag::Move && (event->buttons() & Qt::LeftButton)) {
-        move(dragStartGeometry_.topLeft() + (global - dragStartGlobal_));
+        MoveOrigin(dragStartGeometry_.topLeft() + (global - dragStartGlobal_));
         return;
     }
     if (drag_ == Drag::Resize && (event->buttons() & Qt::LeftButton)) {
         const QPoint d = global - dragStartGlobal_;
         QRect g = dragStartGeometry_;
-        const int minW = 2 * fx_ + kMinClient;
-        const int minH = 2 * fy_ + kMinClient;
+        const int minW = MinOuterSize().width();
+        const int minH = MinOuterSize().height();
         const HitCode e = resizeEdge_;
         if (e == HitCode::Left || e == HitCode::TopLeft || e == HitCode::BottomLeft)
             g.setLeft(std::min(g.left() + d.x(), g.right() + 1 - minW));
@@ -361,10 +399,16 @@ void QtClockWindow::mouseMoveEvent(QMouseEvent* event) {
             g.setBottom(std::max(g.bottom() + d.y(), g.top() + minH - 1));
         const QSize most = MaxOuterSize(fx_, fy_);
         if (g.width() > most.width() || g.height() > most.height()) return;
-        if (g != geometry()) setGeometry(g);
+        if (g != geometry()) {
+            requestedOrigin_ = g.topLeft();
+            setGeometry(g);
+        }
         return;
     }
-    if (event->buttons() == Qt::NoButton) HitTestAt(global);
+    if (event->buttons() == Qt::NoButton) {
+        ConfirmOrigin(*event);
+        HitTestAt(global);
+    }
 }
 
 void QtClockWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -391,8 +435,10 @@ void QtClockWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void QtClockWindow::enterEvent(QEnterEvent* event) {
     // The pointer came onto the window, or the window onto the pointer.
-    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        ConfirmOrigin(*event);
         HitTestAt(event->globalPosition().toPoint());
+    }
 }
 
 void QtClockWindow::closeEvent(QCloseEvent* event) {
@@ -409,10 +455,45 @@ void QtClockWindow::dragMoveEvent(QDragMoveEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
+void QtClockWindow::MoveOrigin(QPoint topLeft) {
+    requestedOrigin_ = topLeft;
+    move(topLeft);
+}
+
+void QtClockWindow::CheckOrigin() {
+    if (!originWatch_ || destroyed_ || drag_ != Drag::None) return;
+    std::optional<QPoint> server = originWatch_->ServerOrigin();
+    if (!server) return;
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != 1.0) *server = QPoint(qRound(server->x() / ratio), qRound(server->y() / ratio));
+    const QPoint believed = geometry().topLeft();
+    // A move the clock asked for and the window manager has yet to make:
+    // its configure event follows and brings the check again.
+    if (*server == believed || believed == requestedOrigin_) return;
+    // Told to the window system too: the window already stands there, so
+    // nothing moves, and Qt's mapping of coordinates is right at once.
+    MoveOrigin(*server);
+}
+
+void QtClockWindow::ConfirmOrigin(const QSinglePointEvent& event) {
+    const QPoint origin = (event.globalPosition() - event.position()).toPoint();
+    if (origin != geometry().topLeft()) CheckOrigin();
+}
+
+// A local file URL's path as the file system's bytes.  The percent-encoded
+// form is decoded byte for byte: a name that is not valid UTF-8 would lose
+// its bytes on the way through a QString and name another file.
+std::string LocalFileBytes(const QUrl& url) {
+    if (!url.isLocalFile()) return {};
+    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost")) return {};
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 void QtClockWindow::dropEvent(QDropEvent* event) {
     msg::DropFiles drop;
     for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) drop.paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        std::string path = LocalFileBytes(url);
+        if (!path.empty()) drop.paths.push_back(std::move(path));
     }
     if (drop.paths.empty()) return;
     event->acceptProposedAction();

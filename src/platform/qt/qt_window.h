@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/services.h"
 #include "platform/window.h"
@@ -39,9 +40,13 @@
 #include "render/image.h"
 #include "render/region.h"
 
+class QSinglePointEvent;
 class QSocketNotifier;
+class QUrl;
 
 namespace sorika::qt {
+
+class X11OriginWatch;
 
 // A repeating interval timer on a timerfd of CLOCK_BOOTTIME.
 class IntervalTimer {
@@ -66,6 +71,10 @@ private:
 
 // The widget's mask for a region in widget coordinates.
 QRegion MaskFromRegion(const Region& region);
+
+// The path of a local file URL as bytes in the file system's encoding;
+// empty for any other URL.
+std::string LocalFileBytes(const QUrl& url);
 
 class QtClockWindow final : public QWidget, public ClockWindow {
 public:
@@ -125,6 +134,10 @@ protected:
 private:
     enum class Drag { None, Move, Resize };
 
+    // The least and the bounded outer size: the frame and a few client
+    // pixels; all screens and the frame around them.
+    QSize MinOuterSize() const;
+    QSize BoundedOuterSize(QSize size) const;
     // The client area in device pixels.
     QSize ClientSize() const;
     void SyncSurface();
@@ -137,6 +150,13 @@ private:
     void WatchScreen();
     void DrawFrame(QPainter& painter);
     void ApplyCursor(HitCode code);
+    // Puts Qt's idea of the window's place right when the X server has it
+    // elsewhere (see qt_x11_origin.h), unless the difference is a move of
+    // our own still under way.  A pointer event's own window position is
+    // always right: a mismatch with it asks for the check at once.
+    void CheckOrigin();
+    void ConfirmOrigin(const QSinglePointEvent& event);
+    void MoveOrigin(QPoint topLeft);
     static bool IsNonClient(HitCode code) {
         return code != HitCode::Nowhere && code != HitCode::Client;
     }
@@ -160,6 +180,8 @@ private:
     QRect dragStartGeometry_;
 
     std::map<unsigned, std::unique_ptr<IntervalTimer>> timers_;
+    std::unique_ptr<X11OriginWatch> originWatch_;
+    QPoint requestedOrigin_;  // where the clock last asked the window to be
 };
 
 }  // namespace sorika::qt

@@ -1,0 +1,111 @@
+#include "platform/qt/qt_x11_origin.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace sorika::qt {
+
+std::unique_ptr<X11OriginWatch> X11OriginWatch::Start(unsigned long window, QObject* context,
+                                                      std::function<void()> check) {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr || window == 0) return nullptr;
+    xcb_connection_t* connection = x11->connection();
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, static_cast<xcb_window_t>(window)), nullptr);
+    if (tree == nullptr) return nullptr;
+    const xcb_window_t root = tree->root;
+    std::free(tree);
+    auto watch = std::make_unique<X11OriginWatch>(connection, static_cast<std::uint32_t>(window), root, context,
+                                                  std::move(check));
+    watch->WatchAncestors();
+    QCoreApplication::instance()->installNativeEventFilter(watch.get());
+    return watch;
+}
+
+X11OriginWatch::X11OriginWatch(xcb_connection_t* connection, std::uint32_t window, std::uint32_t root,
+                               QObject* context, std::function<void()> check)
+    : connection_(connection), window_(window), root_(root), context_(context), check_(std::move(check)) {}
+
+X11OriginWatch::~X11OriginWatch() {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+std::optional<QPoint> X11OriginWatch::ServerOrigin() const {
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window_, root_, 0, 0), nullptr);
+    if (reply == nullptr) return std::nullopt;
+    const QPoint origin(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return origin;
+}
+
+void X11OriginWatch::WatchAncestors() {
+    // Every window between ours and the root: a frame's move is told to the
+    // frame, not to the window inside it.
+    ancestors_.clear();
+    xcb_window_t at = window_;
+    for (int depth = 0; depth < 16; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, at), nullptr);
+        if (tree == nullptr) break;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == XCB_WINDOW_NONE || parent == root_) break;
+        // Our own selection on the window manager's window, beside its own.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, parent, XCB_CW_EVENT_MASK, &mask);
+        ancestors_.push_back(parent);
+        at = parent;
+    }
+    xcb_flush(connection_);
+}
+
+bool X11OriginWatch::Concerns(std::uint32_t window) const {
+    if (window == window_) return true;
+    for (std::uint32_t a : ancestors_)
+        if (a == window) return true;
+    return false;
+}
+
+void X11OriginWatch::QueueCheck() {
+    if (checkQueued_) return;
+    checkQueued_ = true;
+    // After Qt has handled the same event and applied its own idea of the
+    // geometry.
+    QTimer::singleShot(0, context_, [this] {
+        checkQueued_ = false;
+        check_();
+    });
+}
+
+bool X11OriginWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t" || message == nullptr) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+        case XCB_REPARENT_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (e->window != window_) break;
+            WatchAncestors();
+            QueueCheck();
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (e->window == window_) QueueCheck();
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (Concerns(e->window)) QueueCheck();
+            break;
+        }
+        default: break;
+    }
+    return false;  // Qt handles every event as usual
+}
+
+}  // namespace sorika::qt
