@@ -39,9 +39,16 @@ constexpr unsigned long kMwmDecorMenu = 1ul << 4;
 
 // Turns a minimised window back into a normal one, once the window system
 // has finished minimising it.
+// The filter is a child of its window under a name of its own: the class has
+// no meta-object of its own, so it is found by that name, not by its type.
+constexpr const char* kRestoreFilterName = "sorika-restore-when-minimised";
+
 class RestoreWhenMinimised final : public QObject {
 public:
-    explicit RestoreWhenMinimised(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit RestoreWhenMinimised(QWidget* window) : QObject(window) {
+        setObjectName(kRestoreFilterName);
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -63,7 +70,8 @@ protected:
 }  // namespace
 
 void ShowOnEveryDesktop(QWidget* window) {
-    if (window != nullptr && window->findChild<RestoreWhenMinimised*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+    if (window != nullptr &&
+        window->findChild<QObject*>(kRestoreFilterName, Qt::FindDirectChildrenOnly) == nullptr)
         new RestoreWhenMinimised(window);
     ::Window id = 0;
     Display* display = NativeWindow(window, id);
