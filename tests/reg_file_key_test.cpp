@@ -1,7 +1,7 @@
 // The key file under the settings store: the atomic replace and its fsyncs,
 // failures of single file operations, a saving process killed at random
 // moments, permissions, links, the file's place, and the key's query rules.
-#include "model/reg_file_key.h"
+#include "platform/posix/reg_file_key.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -44,7 +44,7 @@ ClockSettings LoadFrom(SettingsHive& hive) {
 class KeyFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegFileHive hive(path);
+        RegFileHive hive(path, PosixFileLayer());
         SaveSettings(Sample(1, "/old.bmp"), WindowRect{1, 2, 49, 50}, hive);
         oldText = ReadText(path);
         ASSERT_NE(oldText.find("\"OldX\"=dword:00000001"), std::string::npos);
@@ -74,7 +74,7 @@ TEST_P(FailedStep, LeavesTheOldFileWholeAndNothingBehind) {
     SaveSettings(Sample(2, "/a/new/and/longer/path.bmp"), WindowRect{}, hive);
     EXPECT_EQ(ReadText(path), oldText);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
-    RegFileHive plain(path);
+    RegFileHive plain(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(plain).OldX, 1);
 }
 
@@ -97,14 +97,14 @@ TEST_F(KeyFile, ASaveRemovesTemporaryFilesOfSavesCutOffLongAgo) {
     const timeval times[2] = {{longAgo, 0}, {longAgo, 0}};
     ::utimes((dir / "SORIKA.reg.tmp-old123").c_str(), times);
     ::utimes((dir / "other.tmp-old").c_str(), times);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     SaveSettings(Sample(2, "/n.bmp"), WindowRect{}, hive);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SORIKA.reg", "SORIKA.reg.tmp-new456", "other.tmp-old"}));
 }
 
 TEST_F(KeyFile, KeepsThePermissionBitsOfTheOldFile) {
     ::chmod(path.c_str(), 0640);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     SaveSettings(Sample(4, "/n.bmp"), WindowRect{}, hive);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -115,7 +115,7 @@ TEST_F(KeyFile, FollowsASymbolicLinkAndReplacesTheFileItNames) {
     std::filesystem::create_directory(dir / "dotfiles");
     std::filesystem::rename(path, dir / "dotfiles/SORIKA.reg");
     std::filesystem::create_symlink(dir / "dotfiles/SORIKA.reg", path);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
     SaveSettings(Sample(5, "/n.bmp"), WindowRect{}, hive);
     EXPECT_TRUE(std::filesystem::is_symlink(path));
@@ -147,7 +147,7 @@ TEST_F(KeyFile, AFileThatMayNotBeWrittenLoadsAndIsNotReplaced) {
 TEST_F(KeyFile, RealPermissionBits) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root";
     ::chmod(path.c_str(), 0444);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
     SaveSettings(Sample(8, "/n.bmp"), WindowRect{}, hive);
     EXPECT_EQ(ReadText(path), oldText);
@@ -167,7 +167,7 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
     std::string textB;
     {
         ScratchDir other;
-        RegFileHive hive(other / "SORIKA.reg");
+        RegFileHive hive(other / "SORIKA.reg", PosixFileLayer());
         SaveSettings(b, WindowRect{1, 2, 49, 50}, hive);
         textB = ReadText(other / "SORIKA.reg");
     }
@@ -177,7 +177,7 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            RegFileHive hive(path);
+            RegFileHive hive(path, PosixFileLayer());
             for (int i = 0; i < 100000; ++i)
                 SaveSettings(i % 2 == 0 ? b : a, WindowRect{1, 2, 49, 50}, hive);
             ::_exit(0);
@@ -192,7 +192,7 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
     }
     RecordProperty("old", sawOld);
     RecordProperty("new", sawNew);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     const std::int32_t last = LoadFrom(hive).OldX;
     EXPECT_TRUE(last == 1 || last == 2);
 }
@@ -206,7 +206,7 @@ TEST(LargeFile, ALineCutOffByTheReadLimitIsNotReadAsAShorterValue) {
     text += std::string(kRegFileSizeLimit - 17 - text.size() - 2, 'c') + "\r\n";
     text += line;  // the limit falls after "OldX"=dword:1234
     WriteText(path, text);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     const ClockSettings s = LoadFrom(hive);
     EXPECT_EQ(s.OldY, 3);
     EXPECT_EQ(s.OldX, 0);
@@ -231,7 +231,7 @@ TEST(FirstStartFile, AFileCreatedMeanwhileByAnotherClockIsReadNotReplaced) {
     const std::string path = dir / "SORIKA.reg";
     ScriptedFileLayer files;
     files.beforePublish = [&] {
-        RegFileHive other(path);
+        RegFileHive other(path, PosixFileLayer());
         SaveSettings(Sample(42, "/other.bmp"), WindowRect{}, other);
     };
     RegFileHive hive(path, files);
@@ -255,7 +255,7 @@ TEST(FirstStartFile, WhenTheKeyCannotBeCreatedEverythingIsDefaultAndNothingIsLef
 
 TEST(KeyQueries, FollowTheRegistrysRules) {
     ScratchDir dir;
-    RegFileHive hive(dir / "SORIKA.reg");
+    RegFileHive hive(dir / "SORIKA.reg", PosixFileLayer());
     {
         std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Write);
         ASSERT_TRUE(key);
@@ -290,7 +290,7 @@ TEST(KeyQueries, FollowTheRegistrysRules) {
 
 TEST(KeyQueries, NamesAndSizesTheFileCannotHoldAreRefused) {
     ScratchDir dir;
-    RegFileHive hive(dir / "SORIKA.reg");
+    RegFileHive hive(dir / "SORIKA.reg", PosixFileLayer());
     std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Write);
     ASSERT_TRUE(key);
     const std::uint8_t byte = 1;
