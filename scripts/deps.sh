@@ -13,6 +13,9 @@ packages=(
   fonts-ipafont-gothic
   # end-to-end tests against a real X server
   xvfb xdotool x11-utils imagemagick
+  # the Windows cross-build (GoogleTest from the packaged sources) and its
+  # tests under Wine, 64- and 32-bit
+  g++-mingw-w64 googletest wine wine64 wine32:i386
 )
 
 missing=()
@@ -29,6 +32,10 @@ elif command -v sudo >/dev/null 2>&1; then
 else
   echo "These Debian packages are missing; install them as root: ${missing[*]}" >&2
   exit 1
+fi
+# wine32 is an i386 package.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
 fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

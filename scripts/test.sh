@@ -2,7 +2,10 @@
 # The whole test suite on a fresh Debian machine: installs what is missing,
 # builds everything, runs the core tests and fuzz targets built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then every test of the
-# normal build (core, Qt backend, end to end).  Ends with CTest's summary.
+# normal build (core, Qt backend, end to end), then the Windows cross-builds
+# (32-bit: the core's tests and the Windows program with its end-to-end
+# tests, at <build>-win32/SORIKA.exe; 64-bit: the core's tests), run under
+# Wine.  Ends with CTest's summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -19,7 +22,16 @@ cmake --build "$b-san" -j "$jobs"
 cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$b" -j "$jobs"
 
+for arch in win32:i686 win64:x86_64; do
+  cmake -S . -B "$b-${arch%%:*}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSORIKA_MINGW_ARCH="${arch#*:}"
+  cmake --build "$b-${arch%%:*}" -j "$jobs"
+done
+
 status=0
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$b-san" -j "$jobs" --output-on-failure || status=1
 ctest --test-dir "$b" -j "$jobs" --output-on-failure || status=1
+for arch in win32 win64; do
+  ctest --test-dir "$b-$arch" -j "$jobs" --output-on-failure || status=1
+done
 exit $status
