@@ -24,7 +24,8 @@ cmake --build "$b" -j "$jobs"
 
 for arch in win32:i686 win64:x86_64; do
   cmake -S . -B "$b-${arch%%:*}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSORIKA_MINGW_ARCH="${arch#*:}"
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSORIKA_MINGW_ARCH="${arch#*:}" \
+    -DSORIKA_HOST_BUILD="$PWD/$b"
   cmake --build "$b-${arch%%:*}" -j "$jobs"
 done
 
