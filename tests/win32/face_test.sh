@@ -8,7 +8,7 @@ design_hex="ff,00,00,00,00,ff,00,00,00,00,ff,00,ff,ff,00,00,00,00,00,00,ff,ff,ff
 start_xvfb
 make_prefix
 write_settings NowX=200 NowY=150 width=108 height=108 "Design=hex:$design_hex"
-printf "$(printf '%s' "$design_hex" | sed 's/\([0-9a-f][0-9a-f]\),*/\\x\1/g')" >"$E2E_TMP/design.srk"
+write_design "$design_hex" "$E2E_TMP/design.srk"
 
 start_clock
 expect_eq "$WX $WY $WW $WH" "200 150 108 108" "place and size from the registry"

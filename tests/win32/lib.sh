@@ -67,6 +67,12 @@ import_reg() {
   timeout 60 wine regedit /s import.reg || fail "regedit could not import $key"
 }
 
+# Writes the 36 bytes of a design given as comma-separated hex to a file.
+write_design() {
+  printf "$(printf '%s' "$1" | sed 's/\([0-9a-f][0-9a-f]\),*/\\x\1/g')" >"$2"
+  [ "$(stat -c %s "$2")" -eq 36 ] || fail "design file $2"
+}
+
 # The clock's stored values: NAME=dword pairs and NAME=hex:... lines.
 write_settings() {
   local lines=() kv
@@ -165,10 +171,10 @@ expect_eq() {
 }
 
 # Compares the clock's client area on the screen, inside its shape, with
-# the software rendering of DESIGN_FILE at the client's size and the current
-# time, read away from the minute's repaint.
+# the software rendering of DESIGN_FILE (and PICTURE) at the client's size
+# and the current time, read away from the minute's repaint.
 expect_face() {
-  local design=$1 before after s
+  local design=$1 picture=${2:-} before after s
   while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
   for attempt in 1 2; do
     before=$(date +%H:%M)
@@ -177,7 +183,7 @@ expect_face() {
     [ "$before" = "$after" ] && break
     sleep 4
   done
-  "$HOST_TOOLS/face-render" "$design" "$CW" "$CH" "$after" >"$E2E_TMP/expected.ppm"
+  "$HOST_TOOLS/face-render" "$design" "$CW" "$CH" "$after" $picture >"$E2E_TMP/expected.ppm"
   "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$FX" "$FY" "$E2E_TMP/expected.ppm" ||
     fail "the face on the screen differs from the rendering for $after"
 }
