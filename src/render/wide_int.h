@@ -43,7 +43,8 @@ public:
         const Int128 m = Int128(0) - *this;
         std::uint64_t rem = 0;
         const std::uint64_t q = DivideWords(m, d, &rem);
-        return -static_cast<std::int64_t>(q) - (rem != 0 ? 1 : 0);
+        // Negated in unsigned arithmetic: the quotient may be 2^63.
+        return static_cast<std::int64_t>(std::uint64_t{0} - q - (rem != 0 ? 1u : 0u));
     }
 
 private:

@@ -17,7 +17,10 @@ X11_PROBE=$SORIKA_HOST_BUILD/tests/e2e/x11-probe
 SCREEN_W=1280
 SCREEN_H=800
 KEY='HKEY_CURRENT_USER\Software\VORANTIK\SORIKA'
-E2E_TMP=$(mktemp -d)
+# Inside the build tree, so the prefix's files can be linked rather than
+# copied (a link cannot cross file systems).
+mkdir -p "$SORIKA_BUILD_DIR/tests/win32/runs"
+E2E_TMP=$(mktemp -d "$SORIKA_BUILD_DIR/tests/win32/runs/XXXXXX")
 XVFB_PID=
 CLOCK_PID=
 # Japanese texts pass through xdotool, grep and the shell.
