@@ -14,6 +14,7 @@
 //                                       to bottom, "checked" or "-" for its
 //                                       check mark, and a point of its text
 //                                       "X Y" on the screen
+//   win32-probe tooltip [TIMEOUT_MS]    a tooltip on the screen: "x y w h"
 //   win32-probe dialog CAPTION [TIMEOUT_MS]
 //                                       the open dialog of that caption:
 //                                       "client W H", "ok X Y" (the OK
@@ -210,6 +211,22 @@ std::string TextOf(HWND w) {
     return WideToUtf8(text);
 }
 
+HWND FindTooltip() {
+    for (HWND w = ::FindWindowW(L"tooltips_class32", nullptr); w != nullptr;
+         w = ::FindWindowExW(nullptr, w, L"tooltips_class32", nullptr))
+        if (::IsWindowVisible(w)) return w;
+    return nullptr;
+}
+
+int Tooltip(int ms) {
+    const HWND w = WaitFor(FindTooltip, ms);
+    if (w == nullptr) return 1;
+    RECT r{};
+    ::GetWindowRect(w, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 0;
+}
+
 // Argument `index` as the system gave it, in UTF-16 (argv holds the 8-bit
 // code page's form, which cannot spell every caption).
 std::wstring WideArgument(int index) {
@@ -347,12 +364,13 @@ int main(int argc, char** argv) {
     const int ms = argc >= 3 ? std::atoi(argv[argc - 1]) : 15000;
     if (command == "window") return Window(argc >= 3 ? ms : 15000);
     if (command == "facediff" && argc == 4) return FaceDiff(argv[2], argv[3]);
+    if (command == "tooltip") return Tooltip(argc >= 3 ? ms : 15000);
     if (command == "menu-checks" && argc == 3) return MenuChecks(argv[2]);
     if (command == "dialog" && argc >= 3) return Dialog(WideArgument(2), argc >= 4 ? ms : 15000);
     if (command == "check-template" && argc >= 3) {
         const std::wstring caption = WideArgument(3);
         return CheckTemplate(std::atoi(argv[2]), argc >= 4 ? &caption : nullptr);
     }
-    std::fprintf(stderr, "usage: win32-probe window|facediff|menu-checks|dialog|check-template ...\n");
+    std::fprintf(stderr, "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|check-template ...\n");
     return 2;
 }

@@ -86,7 +86,9 @@ bool Win32DateTips::CreateTip(ClockWindow& tool, std::string_view text) {
     info.uId = reinterpret_cast<UINT_PTR>(tool_);
     info.hinst = instance_;
     info.lpszText = text_.data();
-    return ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    if (::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) == 0) return false;
+    if (auto* window = dynamic_cast<Win32ClockWindow*>(&tool)) window->RelayMovesTo(tip_);
+    return true;
 }
 
 void Win32DateTips::UpdateTipText(std::string_view text) {

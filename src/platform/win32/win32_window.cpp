@@ -192,6 +192,19 @@ LRESULT Win32ClockWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCLBUTTONDBLCLK:
             return Deliver(msg::NonClientDoubleClick{ToHitCode(static_cast<LRESULT>(wParam)), CursorOf(lParam)},
                            message, wParam, lParam);
+        case WM_NCMOUSEMOVE:
+            if (tooltip_ != nullptr) {
+                MSG move{};
+                move.hwnd = hwnd_;
+                move.message = WM_MOUSEMOVE;
+                POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                move.pt = at;
+                ::ScreenToClient(hwnd_, &at);
+                move.lParam = MAKELPARAM(at.x, at.y);
+                move.time = static_cast<DWORD>(::GetMessageTime());
+                ::SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+            }
+            return ::DefWindowProcW(hwnd_, message, wParam, lParam);
         case WM_NCRBUTTONDOWN:
             // Kept from the default handling: Wine's captures the mouse for
             // a system menu (the clock has none) and swallows the release,

@@ -63,6 +63,12 @@ public:
     Image& Surface() override;
     void ShowSurface() override;
 
+    // The tooltip that follows the pointer over the window.  The whole face
+    // is the caption, so the pointer's moves come as non-client moves, which
+    // a tooltip's own watching of the window does not see: they are handed
+    // to it here as the moves over the tool they are.
+    void RelayMovesTo(HWND tooltip) { tooltip_ = tooltip; }
+
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -76,6 +82,7 @@ private:
     const SystemMetrics& metrics_;
     int showCommand_;
     HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
     Image surface_;
 };
 
