@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "app/alarms.h"
 #include "app/clock_settings_io.h"
 #include "app/dropped_files.h"
 #include "app/menu.h"
