@@ -9,10 +9,7 @@ write_settings NowX=300 NowY=200 OldX=700 OldY=500
 start_clock
 expect_eq "$WX $WY" "300 200" "stored place"
 
-xdotool mousemove 324 224 sleep 0.3 mousedown 1 sleep 0.3
-for step in 1 2 3 4 5; do xdotool mousemove_relative -- 20 10 sleep 0.1; done
-xdotool sleep 0.3 mouseup 1 sleep 0.5
-refresh_geometry
+drag 324 224 100 50 10
 expect_eq "$WX $WY" "400 250" "place after dragging by (100, 50)"
 
 open_menu

@@ -12,14 +12,10 @@ start_clock
 expect_eq "$("$X11_PROBE" shape "$WIN")" "none" "framed window shape"
 
 # The bottom-right corner, 40 pixels right and down.
-xdotool mousemove 206 166 sleep 0.3 mousedown 1 sleep 0.3 mousemove 220 180 sleep 0.2 mousemove 246 206 sleep 0.3 mouseup 1
-sleep 0.5
-refresh_geometry
+drag 206 166 40 40 4
 expect_eq "$WX $WY $WW $WH" "100 100 148 108" "after the corner resize"
 # The left edge, 20 pixels left.
-xdotool mousemove 101 150 sleep 0.3 mousedown 1 sleep 0.3 mousemove 90 150 sleep 0.2 mousemove 81 150 sleep 0.3 mouseup 1
-sleep 0.5
-refresh_geometry
+drag 101 150 -20 0 4
 expect_eq "$WX $WY $WW $WH" "80 100 168 108" "after the edge resize"
 CW=$((WW - 2 * FX)) CH=$((WH - 2 * FY))
 expect_face design.srk

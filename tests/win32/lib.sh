@@ -176,17 +176,42 @@ expect_eq() {
 # Compares the clock's client area on the screen, inside its shape, with
 # the software rendering of DESIGN_FILE (and PICTURE) at the client's size
 # and the current time, read away from the minute's repaint.
+# A busy machine may show the last paint a moment late, and a date tip
+# takes a moment to go, so a differing screen is read again a few times
+# before the test fails.
 expect_face() {
-  local design=$1 picture=${2:-} before after s
-  while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
-  for attempt in 1 2; do
+  local design=$1 picture=${2:-} before after s try
+  # The pointer away, so the date tip it would bring up covers nothing.
+  xdotool mousemove 0 $((SCREEN_H - 1))
+  for try in 1 2 3 4 5 6 7 8; do
+    while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
     before=$(date +%H:%M)
     import -window root -depth 8 "$E2E_TMP/shot.ppm"
     after=$(date +%H:%M)
-    [ "$before" = "$after" ] && break
-    sleep 4
+    [ "$before" = "$after" ] || continue
+    "$HOST_TOOLS/face-render" "$design" "$CW" "$CH" "$after" $picture >"$E2E_TMP/expected.ppm"
+    "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$FX" "$FY" "$E2E_TMP/expected.ppm" && return 0
+    sleep 1
   done
-  "$HOST_TOOLS/face-render" "$design" "$CW" "$CH" "$after" $picture >"$E2E_TMP/expected.ppm"
-  "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$FX" "$FY" "$E2E_TMP/expected.ppm" ||
-    fail "the face on the screen differs from the rendering for $after"
+  fail "the face on the screen differs from the rendering for $after"
+}
+
+# Drags with the left button from (X, Y) by (DX, DY) in STEPS moves, each
+# one waited for until the window has followed it (a user's hand follows
+# the window too), so no move lands outside a window that lags behind.
+drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 steps=$5 i n before
+  xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.3
+  for i in $(seq "$steps"); do
+    refresh_geometry
+    before="$WX $WY $WW $WH"
+    xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
+    for n in $(seq 40); do
+      refresh_geometry
+      [ "$WX $WY $WW $WH" != "$before" ] && break
+      sleep 0.05
+    done
+  done
+  xdotool sleep 0.3 mouseup 1 sleep 0.5
+  refresh_geometry
 }

@@ -6,10 +6,7 @@ start_xvfb
 make_prefix
 write_settings NowX=300 NowY=200
 start_clock
-xdotool mousemove 324 224 sleep 0.3 mousedown 1 sleep 0.3
-for step in 1 2 3 4; do xdotool mousemove_relative -- 10 20 sleep 0.1; done
-xdotool sleep 0.3 mouseup 1 sleep 0.5
-refresh_geometry
+drag 324 224 40 80 8
 expect_eq "$WX $WY" "340 280" "place after dragging"
 timeout 60 wine wineboot --end-session >/dev/null 2>&1 || true
 wait_clock_exit
