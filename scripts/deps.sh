@@ -16,6 +16,9 @@ packages=(
   xvfb xdotool x11-utils imagemagick openbox clang-format
   # the install tree and the Debian package
   desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev file
+  # the Windows cross-build (GoogleTest from the packaged sources) and its
+  # tests under Wine, 64- and 32-bit
+  g++-mingw-w64 googletest wine wine64 wine32:i386
 )
 
 missing=()
@@ -32,6 +35,10 @@ elif command -v sudo >/dev/null 2>&1; then
 else
   echo "These Debian packages are missing; install them as root: ${missing[*]}" >&2
   exit 1
+fi
+# wine32 is an i386 package.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
 fi
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

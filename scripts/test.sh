@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The whole test suite on a fresh Debian machine: installs what is missing,
-# builds everything twice and runs every test of both builds (core, Qt
-# backend, end to end): once built with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, with the fuzz targets, and once as a release
-# is built, with g++ at -O3.  Warnings are errors here (never in a user's
-# build).  Ends with CTest's summaries.
+# builds everything and runs every test: the whole program built with clang
+# under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets;
+# the whole program as a release is built, with g++ at -O3 (core, Qt backend,
+# end to end); then the Windows cross-builds (32-bit: the core's tests and the
+# Windows program with its end-to-end tests, at <build>-win32/SORIKA.exe;
+# 64-bit: the core's tests), run under Wine.  Warnings are errors here (never
+# in a user's build).  Ends with CTest's summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -22,7 +24,17 @@ cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORIKA_WERROR=ON \
   -DCMAKE_CXX_COMPILER=g++
 cmake --build "$b" -j "$jobs"
 
+for arch in win32:i686 win64:x86_64; do
+  cmake -S . -B "$b-${arch%%:*}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSORIKA_MINGW_ARCH="${arch#*:}" \
+    -DSORIKA_HOST_BUILD="$PWD/$b"
+  cmake --build "$b-${arch%%:*}" -j "$jobs"
+done
+
 status=0
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$b-san" -j "$jobs" --output-on-failure || status=1
 ctest --test-dir "$b" -j "$jobs" --output-on-failure || status=1
+for arch in win32 win64; do
+  ctest --test-dir "$b-$arch" -j "$jobs" --output-on-failure || status=1
+done
 exit $status

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "fake_dialogs.h"
 #include "res/dialog_template.h"
 
@@ -104,7 +106,7 @@ TEST(AlarmNotification, OtherCommandsAndMessagesAreIgnored) {
 }
 
 TEST(AlarmNotification, AnIndexOutsideTheTableTouchesNothing) {
-    for (std::intptr_t index : {std::intptr_t{-1}, std::intptr_t{6}, std::intptr_t{1} << 40}) {
+    for (std::intptr_t index : {std::intptr_t{-1}, std::intptr_t{6}, INTPTR_MAX}) {
         AlarmTable alarms = Alarms();
         FakeBeeper beeper;
         FakeDialogHost box;

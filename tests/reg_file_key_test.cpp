@@ -1,7 +1,7 @@
 // The key file under the settings store: the atomic replace and its fsyncs,
 // failures of single file operations, a saving process killed at random
 // moments, permissions, links, the file's place, and the key's query rules.
-#include "model/reg_file_key.h"
+#include "platform/posix/reg_file_key.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -46,7 +46,7 @@ ClockSettings LoadFrom(SettingsHive& hive) {
 class KeyFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegFileHive hive(path);
+        RegFileHive hive(path, PosixFileLayer());
         SaveSettings(Sample(1, "/old.bmp"), WindowRect{1, 2, 49, 50}, hive);
         oldText = ReadText(path);
         ASSERT_NE(oldText.find("\"OldX\"=dword:00000001"), std::string::npos);
@@ -79,7 +79,7 @@ TEST_P(FailedStep, LeavesTheOldFileWholeAndNothingBehindAndSaysSo) {
     EXPECT_EQ(said, "sorika: the settings were not saved to " + files.ResolveLinks(path) + ": refused by the test\n");
     EXPECT_EQ(ReadText(path), oldText);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
-    RegFileHive plain(path);
+    RegFileHive plain(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(plain).OldX, 1);
 }
 
@@ -99,7 +99,7 @@ TEST(FailedSave, NamesTheSystemsReason) {
     ScratchDir dir;
     const std::string path = dir / "SORIKA.reg";
     std::filesystem::create_directory(path);  // a folder where the file should be
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     ::testing::internal::CaptureStderr();
     SaveSettings(Sample(1, "/n.bmp"), WindowRect{}, hive);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -109,7 +109,7 @@ TEST(FailedSave, NamesTheSystemsReason) {
     if (::geteuid() == 0) return;  // permission bits do not stop root
     ScratchDir readOnly;
     const std::string inside = readOnly / "SORIKA.reg";
-    RegFileHive other(inside);
+    RegFileHive other(inside, PosixFileLayer());
     SaveSettings(Sample(1, "/n.bmp"), WindowRect{}, other);
     ::chmod(readOnly.path().c_str(), 0500);
     ::testing::internal::CaptureStderr();
@@ -128,7 +128,7 @@ TEST_F(KeyFile, AStartRemovesTheTemporaryFilesNoClockHolds) {
     const int held = ::open((dir / "SORIKA.reg.tmp-held45").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SORIKA.reg", "SORIKA.reg.tmp-held45", "other.tmp-old"}));
     // A save does not clear them: only a start does.
@@ -158,7 +158,7 @@ TEST(TemporaryFile, IsLockedWhileItsSaveRuns) {
 
 TEST_F(KeyFile, KeepsThePermissionBitsOfTheOldFile) {
     ::chmod(path.c_str(), 0640);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     SaveSettings(Sample(4, "/n.bmp"), WindowRect{}, hive);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -169,7 +169,7 @@ TEST_F(KeyFile, FollowsASymbolicLinkAndReplacesTheFileItNames) {
     std::filesystem::create_directory(dir / "dotfiles");
     std::filesystem::rename(path, dir / "dotfiles/SORIKA.reg");
     std::filesystem::create_symlink(dir / "dotfiles/SORIKA.reg", path);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
     SaveSettings(Sample(5, "/n.bmp"), WindowRect{}, hive);
     EXPECT_TRUE(std::filesystem::is_symlink(path));
@@ -201,7 +201,7 @@ TEST_F(KeyFile, AFileThatMayNotBeWrittenLoadsAndIsNotReplaced) {
 TEST_F(KeyFile, RealPermissionBits) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop root";
     ::chmod(path.c_str(), 0444);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
     SaveSettings(Sample(8, "/n.bmp"), WindowRect{}, hive);
     EXPECT_EQ(ReadText(path), oldText);
@@ -221,7 +221,7 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
     std::string textB;
     {
         ScratchDir other;
-        RegFileHive hive(other / "SORIKA.reg");
+        RegFileHive hive(other / "SORIKA.reg", PosixFileLayer());
         SaveSettings(b, WindowRect{1, 2, 49, 50}, hive);
         textB = ReadText(other / "SORIKA.reg");
     }
@@ -231,7 +231,7 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            RegFileHive hive(path);
+            RegFileHive hive(path, PosixFileLayer());
             for (int i = 0; i < 100000; ++i)
                 SaveSettings(i % 2 == 0 ? b : a, WindowRect{1, 2, 49, 50}, hive);
             ::_exit(0);
@@ -246,7 +246,7 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
     }
     RecordProperty("old", sawOld);
     RecordProperty("new", sawNew);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     const std::int32_t last = LoadFrom(hive).OldX;
     EXPECT_TRUE(last == 1 || last == 2);
     // The next start leaves none of the killed saves' temporary files.
@@ -264,7 +264,7 @@ TEST(LargeFile, AFileOfSeveralMegabytesIsReadAndRewrittenWhole) {
     const std::string other = "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Kept\"=dword:00000005\r\n";
     WriteText(path, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n" + notes +
                         "\"OldX\"=dword:0000002a\r\n\r\n" + other);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     ClockSettings s = LoadFrom(hive);
     EXPECT_EQ(s.OldX, 42);
     s.OldX = 7;
@@ -287,7 +287,7 @@ TEST(LargeFile, ALineCutOffByTheReadLimitIsNotReadAsAShorterValue) {
     text += std::string(kRegFileSizeLimit - 17 - text.size() - 2, 'c') + "\r\n";
     text += line;  // the limit falls after "OldX"=dword:1234
     WriteText(path, text);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     const ClockSettings s = LoadFrom(hive);
     EXPECT_EQ(s.OldY, 3);
     EXPECT_EQ(s.OldX, 0);
@@ -320,7 +320,7 @@ TEST(FirstStartFile, AFileCreatedMeanwhileByAnotherClockIsReadNotReplaced) {
     const std::string path = dir / "SORIKA.reg";
     ScriptedFileLayer files;
     files.beforePublish = [&] {
-        RegFileHive other(path);
+        RegFileHive other(path, PosixFileLayer());
         SaveSettings(Sample(42, "/other.bmp"), WindowRect{}, other);
     };
     RegFileHive hive(path, files);
@@ -344,7 +344,7 @@ TEST(FirstStartFile, WhenTheKeyCannotBeCreatedEverythingIsDefaultAndNothingIsLef
 
 TEST(KeyQueries, FollowTheRegistrysRules) {
     ScratchDir dir;
-    RegFileHive hive(dir / "SORIKA.reg");
+    RegFileHive hive(dir / "SORIKA.reg", PosixFileLayer());
     {
         std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Write);
         ASSERT_TRUE(key);
@@ -379,7 +379,7 @@ TEST(KeyQueries, FollowTheRegistrysRules) {
 
 TEST(KeyQueries, NamesAndSizesTheFileCannotHoldAreRefused) {
     ScratchDir dir;
-    RegFileHive hive(dir / "SORIKA.reg");
+    RegFileHive hive(dir / "SORIKA.reg", PosixFileLayer());
     std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Write);
     ASSERT_TRUE(key);
     const std::uint8_t byte = 1;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "model/reg_file_key.h"
+#include "platform/posix/reg_file_key.h"
 #include "settings_test_support.h"
 
 namespace sorika {
@@ -233,7 +233,7 @@ TEST_P(LoadTable, LoadsTheFieldsTheRulesGive) {
     ScratchDir dir;
     const std::string path = dir / "SORIKA.reg";
     WriteText(path, GetParam().text);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     ClockSettings expected = Defaults();
     GetParam().expect(expected);
     EXPECT_EQ(Describe(Load(hive)), Describe(expected));
@@ -249,7 +249,7 @@ TEST(Defaults, FollowTheEnvironment) {
         COLORREF SystemColour(SysColour index) const override { return 0x010000u * static_cast<COLORREF>(index); }
     } odd;
     ScratchDir dir;
-    RegFileHive hive(dir / "SORIKA.reg");
+    RegFileHive hive(dir / "SORIKA.reg", PosixFileLayer());
     ClockSettings s;
     LoadSettings(s, hive, odd);
     EXPECT_EQ(s.NowX, 1366 - 48);
@@ -271,7 +271,7 @@ TEST(Defaults, FollowTheEnvironment) {
 TEST(FirstStart, CreatesTheFolderAndAnEmptyKeyThenAllValuesAtFirstSave) {
     ScratchDir dir;
     const std::string path = dir / "config/VORANTIK/SORIKA.reg";
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     const ClockSettings loaded = Load(hive, 1280);
     EXPECT_EQ(Describe(loaded), Describe(Defaults(1280)));
     EXPECT_EQ(ReadText(path), std::string(kHead) + "\r\n");
@@ -330,7 +330,7 @@ class BmpFileRoundTrip : public ::testing::TestWithParam<PathCase> {};
 TEST_P(BmpFileRoundTrip, EveryFieldAndEveryPathByteComesBack) {
     ScratchDir dir;
     const std::string path = dir / "SORIKA.reg";
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     ClockSettings saved = Unusual();
     std::memcpy(saved.BmpFile, GetParam().bytes.data(), GetParam().bytes.size());
     SaveSettings(saved, WindowRect{-300, -20, -300 + 123, -20 + 77}, hive);
@@ -378,7 +378,7 @@ TEST(Save, WritesEveryValueWhateverItHoldsAndKeepsWhatItDoesNotKnow) {
         "\"OldY\"=dword:00000009\n"
         "\n";
     WriteText(path, before);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     ClockSettings s = Defaults();
     s.OldX = 2;
     std::strcpy(s.BmpFile, "/p.bmp");
@@ -419,7 +419,7 @@ TEST(Save, WritesEveryValueWhateverItHoldsAndKeepsWhatItDoesNotKnow) {
 TEST(Save, TwoClocksOneAfterTheOtherTheLastWins) {
     ScratchDir dir;
     const std::string path = dir / "SORIKA.reg";
-    RegFileHive first(path), second(path);
+    RegFileHive first(path, PosixFileLayer()), second(path, PosixFileLayer());
     ClockSettings a = Load(first);
     ClockSettings b = Load(second);
     a = Unusual();
@@ -441,7 +441,7 @@ TEST(Save, TheFlagsAreWrittenAsTheyAreAndNotReadBack) {
     // The write order puts FrameFlag before TopMostFlag; each is its own value.
     ScratchDir dir;
     const std::string path = dir / "SORIKA.reg";
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     ClockSettings s = Defaults();
     s.FrameFlag = 1;
     s.TopMostFlag = 0;
@@ -457,7 +457,7 @@ TEST(Save, TheFlagsAreWrittenAsTheyAreAndNotReadBack) {
 
 TEST(Save, PathOf260BytesWithoutNulIsStoredAs259) {
     ScratchDir dir;
-    RegFileHive hive(dir / "SORIKA.reg");
+    RegFileHive hive(dir / "SORIKA.reg", PosixFileLayer());
     ClockSettings s = Defaults();
     std::memset(s.BmpFile, 'q', sizeof s.BmpFile);
     SaveSettings(s, WindowRect{}, hive);
@@ -476,7 +476,7 @@ class Unopenable : public ::testing::TestWithParam<UnopenableCase> {};
 TEST_P(Unopenable, GivesDefaultsAndWritesNothing) {
     ScratchDir dir;
     const std::string path = GetParam().make(dir);
-    RegFileHive hive(path);
+    RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(Describe(Load(hive)), Describe(Defaults()));
     const std::vector<std::string> before = dir.Names();
     SaveSettings(AllValuesLoaded(), WindowRect{1, 1, 2, 2}, hive);

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "model/reg_file_layer.h"
+#include "platform/posix/reg_file_layer.h"
 #include "model/records.h"
 
 namespace sorika::testing {

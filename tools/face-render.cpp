@@ -25,9 +25,6 @@ namespace {
 
 constexpr long kMaxSide = 16384;
 
-const char kFallBackMessage[] =
-    "ビットマップが読み込まれていないので、模様を「Mono Color」に設定し直します。";
-
 int Usage(const char* why) {
     std::fprintf(stderr,
                  "face-render: %s\nusage: face-render DESIGN WIDTH HEIGHT HH:MM [PICTURE.bmp] > "
@@ -76,7 +73,8 @@ int main(int argc, char** argv) {
     if (design.pattern == Pattern::Bitmap) {
         const bool loaded = argc == 6 && LoadPicture(pictures, argv[5], design) == 1;
         if (!loaded) {
-            std::fprintf(stderr, "%s\n", kFallBackMessage);
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(kPictureFallbackText.size()),
+                         kPictureFallbackText.data());
             design.pattern = Pattern::MonoColor;
         }
     }
@@ -86,11 +84,10 @@ int main(int argc, char** argv) {
     SoftwareCanvas faceCanvas(face);
     BuildFace(faceCanvas, design, g, pictures.picture());
 
-    // The paint: the face copied 1:1 onto the window, the hands over it.
+    // The paint, onto the window's image.
     Image window(width, height, 0);
     SoftwareCanvas windowCanvas(window);
-    windowCanvas.CopyImage(width, height, face);
-    DrawHands(windowCanvas, g, design, hour, minute);
+    ComposeClock(windowCanvas, &face, g, design, hour, minute);
 
     std::string out = "P6\n" + std::to_string(width) + ' ' + std::to_string(height) + "\n255\n";
     out.reserve(out.size() + window.pixels.size() * 3);

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/reg_file_key.h"
+#include "platform/posix/reg_file_key.h"
 #include "model/settings_store.h"
 
 namespace {
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    sorika::RegFileHive hive;
+    sorika::RegFileHive hive(sorika::UserSettingsFilePath(), sorika::PosixFileLayer());
     const sorika::ClassicWindowsEnvironment environment(screenWidth);
     sorika::ClockSettings s;
     sorika::LoadSettings(s, hive, environment);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "app/alarms.h"
 #include "app/clock_settings_io.h"
 #include "app/dropped_files.h"
 #include "app/menu.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr const char* kTitle = "SORIKA";
 constexpr const char* kStartFailedText = "起動時にエラーが発生しました。";
-constexpr const char* kPictureFallbackText =
-    "ビットマップが読み込まれていないので、模様を「Mono Color」に設定し直します。";
 
 // Close, and the end of the session: the settings are written, then the
 // window goes (its destroy message ends the program).
@@ -138,14 +137,8 @@ void ApplyWindowShape(Clock& clock, ClockWindow& window) {
 
 void PaintClock(Clock& clock, Canvas& canvas) {
     const LocalTime now = clock.platform.time->Now();
-    const ClientRect& c = clock.geometry.client;
-    if (!clock.face.empty()) {
-        // Never past the face image, should the geometry and the image
-        // disagree for a moment.
-        canvas.CopyImage(std::min(c.right, clock.face.image.width),
-                         std::min(c.bottom, clock.face.image.height), clock.face.image);
-    }
-    DrawHands(canvas, clock.geometry, clock.settings.Design, now.hour, now.minute);
+    ComposeClock(canvas, clock.face.empty() ? nullptr : &clock.face.image, clock.geometry,
+                 clock.settings.Design, now.hour, now.minute);
     RefreshDateTip(clock, now);
 }
 

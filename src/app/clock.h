@@ -22,6 +22,12 @@ namespace sorika {
 // client area with its own canvas.  Empty until the first size message; each
 // size message replaces both with new ones of the new size.
 struct FaceImage {
+    FaceImage() = default;
+    // The canvas keeps a reference to `image`: the two are neither copied
+    // nor moved apart.
+    FaceImage(const FaceImage&) = delete;
+    FaceImage& operator=(const FaceImage&) = delete;
+
     Image image;
     std::unique_ptr<SoftwareCanvas> canvas;  // draws into image; null while empty
 
@@ -108,9 +114,6 @@ Rect RoundShapeBox(const DialGeometry& g, int fx, int fy);
 constexpr unsigned NextTimerMs(unsigned second) { return (60u - second) * 1000u; }
 // A firing repaints only in the first four seconds of a minute.
 constexpr bool TimerPaints(unsigned second) { return second <= 3u; }
-
-// The alarm check of every timer firing.
-void CheckAlarms(Clock& clock, ClockWindow* window);
 
 // The program: registers the class, reads the settings, creates and shows the
 // window and runs the message loop.  Returns the exit code.

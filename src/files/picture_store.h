@@ -14,6 +14,7 @@
 // draw from, so loading needs no window.
 #pragma once
 
+#include <string_view>
 #include <utility>
 
 #include "files/bmp_reader.h"
@@ -39,6 +40,10 @@ public:
 private:
     Image picture_;
 };
+
+// What the picture pattern's fall-back to "Mono Color" tells the user.
+constexpr std::string_view kPictureFallbackText =
+    "ビットマップが読み込まれていないので、模様を「Mono Color」に設定し直します。";
 
 // Loads the picture file at path into store.  On success the new picture
 // replaces the one held, the design's pattern becomes Pattern::Bitmap (0),

@@ -24,7 +24,7 @@
 //
 // The app calls, at start and when the clock closes:
 //
-//   RegFileHive hive;                  // the user's key file (model/reg_file_key.h)
+//   RegFileHive hive(UserSettingsFilePath(), PosixFileLayer());  // platform/posix/reg_file_key.h
 //   LoadSettings(clock.settings, hive, environment);
 //   ...
 //   SaveSettings(clock.settings, window.GetWindowRect() as a WindowRect, hive);

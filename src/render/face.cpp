@@ -1,5 +1,7 @@
 #include "render/face.h"
 
+#include <algorithm>
+
 #include "render/patterns.h"
 
 namespace sorika {
@@ -50,6 +52,13 @@ void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g
     }
     DrawPattern(canvas, design.pattern, design, g, picture);
     DrawTicks(canvas, design.tickStyle, design, g);
+}
+
+void ComposeClock(Canvas& canvas, const Image* face, const DialGeometry& g, const DesignRecord& design,
+                  int hour, int minute) {
+    if (face != nullptr)
+        canvas.CopyImage(std::min(g.client.right, face->width), std::min(g.client.bottom, face->height), *face);
+    DrawHands(canvas, g, design, hour, minute);
 }
 
 }  // namespace sorika

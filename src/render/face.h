@@ -19,6 +19,12 @@ namespace sorika {
 void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g,
                const Image* picture);
 
+// The clock as every paint shows it: the face image copied 1:1 at (0, 0),
+// never past the image should the geometry and the image disagree for a
+// moment (face null: none yet), then the hour hand and the minute hand.
+void ComposeClock(Canvas& canvas, const Image* face, const DialGeometry& g, const DesignRecord& design,
+                  int hour, int minute);
+
 // The tick dots of one style in the design's tick colour; styles other than
 // Type1 and Type2 draw none.
 void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design,

@@ -4,20 +4,18 @@
 #include <cstring>
 #include <cwchar>
 
+#include "render/wide_int.h"
+
 namespace sorika {
 
 namespace {
 
 // Products of two coordinate differences can exceed 64 bits when a shape
 // spans most of the int range; the few places that form them use this.
-__extension__ typedef __int128 Wide;
+using Wide = Int128;
 
 // floor(num / den) for den > 0.
-std::int64_t FloorDiv(Wide num, std::int64_t den) {
-    Wide q = num / den;
-    if (num % den != 0 && num < 0) --q;
-    return static_cast<std::int64_t>(q);
-}
+std::int64_t FloorDiv(Wide num, std::int64_t den) { return num.FloorDiv(den); }
 
 std::int64_t FloorDiv64(std::int64_t num, std::int64_t den) {
     std::int64_t q = num / den;

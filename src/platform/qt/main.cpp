@@ -7,7 +7,7 @@
 
 #include "app/clock.h"
 #include "dialogs/clock_dialogs.h"
-#include "model/reg_file_key.h"
+#include "platform/posix/reg_file_key.h"
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_icons.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(sorika::qt::ResourceIcon(101));
 
     sorika::qt::QtBackend backend;
-    sorika::RegFileHive settings;
+    sorika::RegFileHive settings(sorika::UserSettingsFilePath(), sorika::PosixFileLayer());
     sorika::Platform platform = backend.MakePlatform();
     platform.settings = &settings;
     sorika::qt::QtPopupMenus menus;

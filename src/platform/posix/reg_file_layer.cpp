@@ -1,4 +1,4 @@
-#include "model/reg_file_layer.h"
+#include "platform/posix/reg_file_layer.h"
 
 #include <cerrno>
 #include <climits>

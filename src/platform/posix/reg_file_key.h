@@ -35,8 +35,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/reg_file_layer.h"
 #include "model/settings_key.h"
+#include "platform/posix/reg_file_layer.h"
 
 namespace sorika {
 
@@ -48,10 +48,9 @@ std::string SettingsFilePathFor(const char* xdgConfigHome, const char* home);
 
 class RegFileHive final : public SettingsHive {
 public:
-    // The user's settings file.
-    RegFileHive();
-    // Another file, through another file layer (the tests).
-    explicit RegFileHive(std::string path, RegFileLayer& files = PosixFileLayer());
+    // The key file at `path` (UserSettingsFilePath() for the user's own),
+    // reached through `files` (PosixFileLayer(), or a test's layer).
+    RegFileHive(std::string path, RegFileLayer& files);
 
     std::unique_ptr<SettingsKey> CreateKey(std::string_view subkey, KeyAccess access) override;
 

@@ -1,4 +1,4 @@
-#include "model/reg_file_key.h"
+#include "platform/posix/reg_file_key.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -178,8 +178,6 @@ std::string UserSettingsFilePath() {
     }
     return SettingsFilePathFor(std::getenv("XDG_CONFIG_HOME"), home);
 }
-
-RegFileHive::RegFileHive() : RegFileHive(UserSettingsFilePath()) {}
 
 RegFileHive::RegFileHive(std::string path, RegFileLayer& files)
     : path_(std::move(path)), files_(files) {}
