@@ -36,7 +36,9 @@ struct Size {
 constexpr Size kSizes[] = {{48, 48}, {1920, 1080}, {3840, 2160}};
 
 void SetLabel(benchmark::State& state, const Size& s) {
-    state.SetLabel(std::to_string(s.w) + "x" + std::to_string(s.h));
+    std::string label = std::to_string(s.w);
+    label.append(1, 'x').append(std::to_string(s.h));
+    state.SetLabel(label);
 }
 
 // A clock whose window has the client size s, showing a busy design:
@@ -126,7 +128,8 @@ pid_t StartXvfb() {
     const ssize_t n = read(fds[0], buf, sizeof buf - 1);
     close(fds[0]);
     if (n <= 0) return -1;
-    const std::string name = ":" + std::string(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
+    std::string name(1, ':');  // appended: g++ 12 warns falsely (-Wrestrict) on ":" + string
+    name.append(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
     setenv("DISPLAY", name.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");

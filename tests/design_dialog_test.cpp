@@ -12,6 +12,7 @@
 
 #include "dialogs/clock_dialogs.h"
 #include "fake_platform.h"
+#include "platform/posix/reg_file_layer.h"
 #include "files/design_file.h"
 #include "render/face.h"
 #include "res/dialog_template.h"
@@ -120,6 +121,7 @@ struct OpenDialog {
     FakeDialog* d = nullptr;
 
     explicit OpenDialog(const DesignRecord& design = SomeDesign()) {
+        c.clock.platform.files = &PosixFileLayer();
         RegisterClockDialogs(c.clock);
         c.clock.settings.Design = design;
         RebuildFace(c.clock, c.clock.window);

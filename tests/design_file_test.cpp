@@ -2,6 +2,7 @@
 // without a NUL, files that are no regular files, and saves that fail half
 // way.
 #include "files/design_file.h"
+#include "platform/posix/reg_file_layer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -67,9 +67,10 @@ bool OnDrawItem(Clock& clock, const dlg::DrawItem& m) {
 }
 
 // One command; true when the common tail follows.
-bool RunCommand(Clock& clock, DesignDialogState& state, DialogHost& dialog, const dlg::Command& m) {
+bool RunCommand(Clock& clock, DialogHost& dialog, const dlg::Command& m) {
     DesignRecord& record = clock.settings.Design;
-    RegFileLayer& files = state.files ? *state.files : PosixFileLayer();
+    // Without a file system the two file buttons do nothing.
+    RegFileLayer* files = clock.platform.files;
     if (const int index = SwatchIndex(m.id); index >= 0) {
         ChooseDesignColour(clock, dialog, index);
         dialog.RedrawItem(m.id);
@@ -96,10 +97,10 @@ bool RunCommand(Clock& clock, DesignDialogState& state, DialogHost& dialog, cons
             record.pattern = static_cast<Pattern>(static_cast<std::uint8_t>(dialog.ComboSelection(kPatternList)));
             return true;
         case kSaveDesignButton:
-            SaveDesignFile(clock, files, dialog, record);
+            if (files != nullptr) SaveDesignFile(clock, *files, dialog, record);
             return true;
         case kLoadDesignButton:
-            LoadDesignFile(clock, files, dialog, record);
+            if (files != nullptr) LoadDesignFile(clock, *files, dialog, record);
             dialog.RedrawAll();
             return true;
         default:
@@ -119,7 +120,7 @@ bool OnCommand(Clock& clock, DesignDialogState& state, DialogHost& dialog, const
         dialog.EndDialog(0);
         return true;
     }
-    if (RunCommand(clock, state, dialog, m)) CommonTail(clock, dialog);
+    if (RunCommand(clock, dialog, m)) CommonTail(clock, dialog);
     return false;
 }
 

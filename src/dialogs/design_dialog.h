@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "model/records.h"
-#include "model/reg_file_layer.h"
+#include "platform/reg_file_layer.h"
 #include "platform/dialogs.h"
 #include "render/canvas.h"
 #include "render/frame_control.h"
@@ -50,10 +50,9 @@ constexpr int kThicknessMax = 40;
 int SwatchIndex(int id);
 COLORREF& DesignColour(DesignRecord& record, int index);
 
-// What one open design dialog keeps: the file layer its design files go
-// through and the record as it was when the dialog opened.
+// What one open design dialog keeps: the record as it was when the dialog
+// opened.
 struct DesignDialogState {
-    RegFileLayer* files = nullptr;  // null: the process's real file system
     DesignRecord backup{};
 };
 

@@ -1,6 +1,6 @@
 #include "files/bmp_reader.h"
 
-#include "files/regular_file.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -48,7 +48,10 @@ bool WriteDesignFile(RegFileLayer& files, const std::string& path, const DesignR
     }
     const std::string folder = FolderOf(target);
     std::string temporary;
-    const int handle = files.CreateTemporary(folder, "." + NameOf(target) + ".", temporary);
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) on "." + string.
+    std::string prefix(1, '.');
+    prefix.append(NameOf(target)).append(1, '.');
+    const int handle = files.CreateTemporary(folder, prefix, temporary);
     if (handle < 0) return false;
     const std::string bytes = DesignFileBytes(record, bmpFile);
     bool ok = files.SetMode(handle, mode);

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "model/records.h"
-#include "model/reg_file_layer.h"
+#include "platform/reg_file_layer.h"
 
 namespace sorika {
 

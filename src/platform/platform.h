@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_dialog.h"
 #include "platform/popup_menu.h"
+#include "platform/reg_file_layer.h"
 #include "platform/tooltip.h"
 #include "platform/services.h"
 #include "platform/window.h"
@@ -33,6 +34,8 @@ struct Platform {
     DateTimeSettings* dateTime = nullptr;
     ColourChooser* colourChooser = nullptr;
     FileDialogs* fileDialogs = nullptr;
+    // The file system design files are written to and read from.
+    RegFileLayer* files = nullptr;
 };
 
 }  // namespace sorika

@@ -1,67 +1,11 @@
-// The file operations under the settings key file, each one able to fail on
-// its own, so that the tests can fail any single step of a save.  The real
-// layer is POSIX (PosixFileLayer); a test wraps it and refuses chosen calls.
+// The process's real file system, through POSIX calls: the layer under the
+// Linux program's settings key file and its design files.
 #pragma once
 
-#include <cstddef>
-#include <string>
+#include "platform/reg_file_layer.h"
 
 namespace sorika {
 
-class RegFileLayer {
-public:
-    virtual ~RegFileLayer() = default;
-
-    enum class ReadStatus { Ok, Missing, Failed };
-    // Reads at most `limit` bytes of the regular file at `path` (a longer
-    // file gives its first `limit` bytes).  Missing: no such file.  Failed:
-    // anything else, including a path that is not a regular file (a
-    // directory, a pipe) and a file that cannot be read.  `mode` gets the
-    // file's permission bits.
-    virtual ReadStatus ReadFile(const std::string& path, std::size_t limit, std::string& contents,
-                                unsigned& mode) = 0;
-    // Whether the existing file at `path` may be written by this process.
-    virtual bool CanWrite(const std::string& path) = 0;
-    // `path` with its symbolic links resolved when it exists, else `path`.
-    virtual std::string ResolveLinks(const std::string& path) = 0;
-    // Creates the folder and its missing parents (mode 0700), each one made
-    // durable in its parent.
-    virtual bool MakeDirectories(const std::string& path) = 0;
-
-    // A new, empty, private file in `directory` whose name starts with
-    // `prefix`, held (locked) by this process until Close; its handle, or
-    // -1.  `path` gets its name.
-    virtual int CreateTemporary(const std::string& directory, const std::string& prefix,
-                                std::string& path) = 0;
-    virtual bool SetMode(int handle, unsigned mode) = 0;
-    // Writes all `size` bytes.
-    virtual bool Write(int handle, const char* data, std::size_t size) = 0;
-    // Makes the written bytes durable (fsync).
-    virtual bool Sync(int handle) = 0;
-    virtual bool Close(int handle) = 0;
-
-    // Replaces `to` by `from` in one step.
-    virtual bool Rename(const std::string& from, const std::string& to) = 0;
-    enum class PublishStatus { Published, Existed, Failed };
-    // Gives `from` the name `to` only when `to` does not exist yet; `from`
-    // is gone afterwards in every case.
-    virtual PublishStatus PublishNew(const std::string& from, const std::string& to) = 0;
-    virtual bool Remove(const std::string& path) = 0;
-    // Makes the folder's entries durable (fsync of the folder).
-    virtual bool SyncDirectory(const std::string& path) = 0;
-    // Removes the regular files of `directory` whose names start with
-    // `prefix` that no process holds: the temporary files of saves that were
-    // cut off.  A temporary file is held from its creation until its handle
-    // is closed (CreateTemporary locks it), so a save running in another
-    // clock keeps its file.
-    virtual void RemoveOrphans(const std::string& directory, const std::string& prefix) = 0;
-
-    // Why the last call that failed failed, in the system's words ("No
-    // space left on device"); empty when none failed.
-    virtual std::string LastError() const = 0;
-};
-
-// The process's real file system.
 RegFileLayer& PosixFileLayer();
 
 }  // namespace sorika

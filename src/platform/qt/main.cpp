@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     platform.dateTime = &dateTime;
     platform.colourChooser = &colourChooser;
     platform.fileDialogs = &fileDialogs;
+    platform.files = &sorika::PosixFileLayer();
     sorika::Clock clock(platform);
     sorika::RegisterClockDialogs(clock);
     return sorika::RunClock(clock);

@@ -1,4 +1,4 @@
-#include "files/regular_file.h"
+#include "platform/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,11 @@ RegularFile::RegularFile(const char* path) {
     if (path == nullptr || path[0] == '\0') return;
     // Non-blocking, so that a FIFO with no writer cannot hold the open; no
     // controlling terminal from a terminal device either.
-    fd_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) return;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return;
+    handle_ = fd;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         status_ = Status::NotRegular;
         return;
     }
@@ -25,14 +26,14 @@ RegularFile::RegularFile(const char* path) {
 }
 
 RegularFile::~RegularFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
 std::size_t RegularFile::Read(std::uint8_t* out, std::size_t n) {
     if (status_ != Status::Ok || failed_) return 0;
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::read(fd_, out + done, n - done);
+        const ssize_t got = ::read(static_cast<int>(handle_), out + done, n - done);
         if (got < 0) {
             if (errno == EINTR) continue;
             failed_ = true;
@@ -49,7 +50,7 @@ std::uint64_t RegularFile::Skip(std::uint64_t n) {
     if (status_ != Status::Ok || failed_) return 0;
     const std::uint64_t k = std::min(n, size_ > position_ ? size_ - position_ : 0);
     if (k == 0) return 0;
-    if (::lseek(fd_, static_cast<off_t>(position_ + k), SEEK_SET) < 0) {
+    if (::lseek(static_cast<int>(handle_), static_cast<off_t>(position_ + k), SEEK_SET) < 0) {
         failed_ = true;
         return 0;
     }

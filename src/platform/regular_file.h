@@ -1,6 +1,7 @@
 // A regular file read from start to end without ever blocking the thread on
 // what the path names: the one place where the picture reader meets the
-// operating system's file calls.
+// operating system's file calls.  Each platform has its own definition
+// (posix/regular_file.cpp, win32/regular_file.cpp).
 //
 // The open itself does not wait (a FIFO or a device opens at once and is
 // then refused), only regular files are read, and the file's size at the
@@ -34,7 +35,7 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1;  // the system's handle of the open file, or -1
     Status status_ = Status::CannotOpen;
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;
