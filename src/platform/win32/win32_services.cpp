@@ -47,12 +47,14 @@ void Win32MessageBoxes::Show(ClockWindow* owner, std::string_view text, std::str
 
 void Win32Beeper::InformationBeep() { ::MessageBeep(MB_ICONINFORMATION); }
 
-void Win32DateTimeSettings::Open() {
+bool Win32DateTimeSettings::Open() {
     wchar_t system[MAX_PATH + 1] = {};
     const UINT n = ::GetSystemDirectoryW(system, MAX_PATH + 1);
     if (n == 0 || n > MAX_PATH) system[0] = L'\0';
-    ::ShellExecuteW(windows_.clockHwnd(), L"cplopen", L"timedate.cpl", L"", system[0] ? system : nullptr,
-                    SW_SHOWNORMAL);
+    const HINSTANCE started = ::ShellExecuteW(windows_.clockHwnd(), L"cplopen", L"timedate.cpl", L"",
+                                              system[0] ? system : nullptr, SW_SHOWNORMAL);
+    // Above 32 is success; anything else is an error code.
+    return reinterpret_cast<INT_PTR>(started) > 32;
 }
 
 void Win32PopupMenus::TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> items, Point screen) {

@@ -64,7 +64,7 @@ class Win32DateTimeSettings final : public DateTimeSettings {
 public:
     // The panel is owned by the clock window, once there is one.
     explicit Win32DateTimeSettings(const Win32WindowSystem& windows) : windows_(windows) {}
-    void Open() override;
+    bool Open() override;
 
 private:
     const Win32WindowSystem& windows_;

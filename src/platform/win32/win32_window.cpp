@@ -181,6 +181,8 @@ LRESULT Win32ClockWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return Deliver(msg::EndSession{wParam != 0}, message, wParam, lParam);
         case WM_TIMECHANGE:
             return Deliver(msg::TimeChange{}, message, wParam, lParam);
+        case WM_DISPLAYCHANGE:  // a screen came or went, or changed its size
+            return Deliver(msg::DisplayChange{}, message, wParam, lParam);
         case WM_NCHITTEST: {
             const LRESULT native = ::DefWindowProcW(hwnd_, message, wParam, lParam);
             const MessageResult r = handler_.Handle(*this, msg::HitTest{CursorOf(lParam), ToHitCode(native)});
