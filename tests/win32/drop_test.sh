@@ -1,8 +1,8 @@
 # A bitmap file dropped onto the clock (XDND, as a file manager drops it,
 # which Wine turns into WM_DROPFILES) is at once the dial picture, pixel for
-# pixel as the renderer stretches it; a file that is no bitmap changes
-# nothing on the screen but becomes BmpFile, the path in the system's
-# 8-bit code page.
+# pixel as the renderer stretches it, and BmpFile is its path in the
+# system's 8-bit code page; a file that is no bitmap changes nothing, on the
+# screen or in BmpFile.
 source "$SORIKA_WIN32_E2E_DIR/lib.sh"
 [ -x "$SORIKA_HOST_BUILD/tests/e2e/xdnd-drop" ] || { echo "SKIP: no xdnd-drop"; exit 77; }
 # Target #1 in grey tones, frame colour off.
@@ -29,7 +29,7 @@ xdotool mousemove $((WX + 54)) $((WY + 54))
 open_menu
 choose_item 8
 wait_clock_exit
-expect_eq "$(reg_value BmpFile)" "REG_SZ $(timeout 60 wine winepath -w "$E2E_TMP/bad.bmp" | tr -d '\r')" \
+expect_eq "$(reg_value BmpFile)" "REG_SZ $(timeout 60 wine winepath -w "$E2E_TMP/green.bmp" | tr -d '\r')" \
   "BmpFile after the bad drop"
 expect_eq "$(reg_value Design | cut -c$((11 + 63))-$((11 + 64)))" "00" "the pattern after the drop"
 echo PASS
