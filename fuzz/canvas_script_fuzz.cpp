@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "render/canvas_script.h"
+#include "instruments/canvas_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Small canvases and few timed passes keep each run short; the drawing

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/canvas_script.h"
+#include "instruments/canvas_script.h"
 #include "render/region.h"
 #include "render/software_canvas.h"
 

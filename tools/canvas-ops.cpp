@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "render/canvas_script.h"
+#include "instruments/canvas_script.h"
 
 int main() {
     std::ios::sync_with_stdio(false);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "files/picture_store.h"
+#include "instruments/pictures.h"
 #include "render/dial.h"
 #include "render/face.h"
 #include "render/software_canvas.h"
@@ -92,13 +93,8 @@ int main(int argc, char** argv) {
     windowCanvas.CopyImage(width, height, face);
     DrawHands(windowCanvas, g, design, hour, minute);
 
-    std::string out = "P6\n" + std::to_string(width) + ' ' + std::to_string(height) + "\n255\n";
-    out.reserve(out.size() + window.pixels.size() * 3);
-    for (const Pixel p : window.pixels) {
-        out += static_cast<char>((p >> 16) & 0xFF);
-        out += static_cast<char>((p >> 8) & 0xFF);
-        out += static_cast<char>(p & 0xFF);
-    }
+    std::string out;
+    AppendPpm(out, width, height, window);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "face-render: cannot write the picture\n");
         return 2;

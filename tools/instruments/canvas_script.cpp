@@ -1,4 +1,4 @@
-#include "render/canvas_script.h"
+#include "instruments/canvas_script.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "instruments/pictures.h"
 #include "render/image.h"
 #include "render/software_canvas.h"
 
@@ -128,9 +129,7 @@ void Script::TestImage(long w, long h) {
     for (int y = 0; y < source_.height; ++y) {
         Pixel* out = source_.row(y);
         for (int x = 0; x < source_.width; ++x) {
-            out[x] = (static_cast<Pixel>(std::int64_t{x} * 255 / w) << 16) |
-                     (static_cast<Pixel>(std::int64_t{y} * 255 / h) << 8) |
-                     static_cast<Pixel>((x ^ y) & 255);
+            out[x] = TestImagePixel(x, y, w, h);
         }
     }
 }
@@ -173,15 +172,7 @@ void Script::Hex() {
 }
 
 void Script::Dump() {
-    char header[64];
-    std::snprintf(header, sizeof header, "P6\n%ld %ld\n255\n", width_, height_);
-    output += header;
-    if (image_.empty()) return;
-    for (const Pixel p : image_.pixels) {
-        output += static_cast<char>((p >> 16) & 0xFF);
-        output += static_cast<char>((p >> 8) & 0xFF);
-        output += static_cast<char>(p & 0xFF);
-    }
+    AppendPpm(output, width_, height_, image_);
 }
 
 int Script::RunLine(std::string line) {
