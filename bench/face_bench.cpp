@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "app/clock.h"
 #include "render/dial.h"
 #include "render/face.h"
 #include "instruments/ops_recorder.h"
@@ -59,7 +60,7 @@ void BM_BuildFace(benchmark::State& state) {
     Image face(s.w, s.h, 0);
     SoftwareCanvas canvas(face);
     for (auto _ : state) {
-        BuildFace(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
+        BuildFaceImage(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
         benchmark::DoNotOptimize(face.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -141,7 +142,8 @@ BENCHMARK(BM_StretchSource)
     ->Args({1024, 1024, 341, 341})
     ->Unit(benchmark::kMicrosecond);
 
-// The design dialog's slider: every step rebuilds the face and paints.
+// The design dialog's slider: every step rebuilds the face image as the
+// clock does (not at all when the face's inputs are unchanged) and paints.
 // args: size index, pattern, what the step changes (0 the hand thickness,
 // 1 a face colour)
 void BM_SliderStep(benchmark::State& state) {
@@ -149,9 +151,11 @@ void BM_SliderStep(benchmark::State& state) {
     const bool faceColour = state.range(2) != 0;
     DesignRecord d = BenchDesign(static_cast<Pattern>(state.range(1)), true);
     const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
-    Image face(s.w, s.h, 0);
+    FaceImage face;
+    face.Reset(s.w, s.h);
+    PictureStore pictures;
+    pictures.Replace(MakeTestImage(640, 480));
     Image window(s.w, s.h, 0);
-    SoftwareCanvas faceCanvas(face);
     SoftwareCanvas canvas(window);
     int step = 0;
     for (auto _ : state) {
@@ -160,8 +164,8 @@ void BM_SliderStep(benchmark::State& state) {
         } else {
             d.handThickness = static_cast<std::uint8_t>(1 + step++ % 40);
         }
-        BuildFace(faceCanvas, d, g, d.pattern == Pattern::Bitmap ? &Picture() : nullptr);
-        canvas.CopyImage(s.w, s.h, face);
+        face.Build(d, g, pictures);
+        canvas.CopyImage(s.w, s.h, face.image);
         DrawHands(canvas, g, d, 10, 10);
         benchmark::DoNotOptimize(window.pixels.data());
         benchmark::ClobberMemory();

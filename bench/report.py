@@ -182,8 +182,8 @@ for bm, gname in OPS:
     for clip in ((0,) if bm == 'SetClipEllipse' else (0, 1)):
         cells = []
         for si, (w, h) in enumerate(CSIZES):
-            t = canvas.get(f'BM_{bm}/{si}/{clip}' if bm != 'SetClipEllipse' else f'BM_{bm}/{si}')
-            base = canvas.get(f'BM_FloorFill/{si}')
+            t = canvas.get(f'BM_{bm}/{si}/{clip}')
+            base = canvas.get(f'BM_FloorFill/{si}/0')
             g = gdi_canvas.get(f'{gname} {w}x{h}' + (' clip' if clip else ''))
             cells.append(cell(t, ('F', base)) + (f' {g:.2f}×G' if g else ''))
         rows.append((bm + (' (elliptic clip)' if clip else ''), cells))

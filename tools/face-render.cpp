@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     const DialGeometry g = ComputeDialGeometry({0, 0, width, height});
     Image face(width, height, 0);
     SoftwareCanvas faceCanvas(face);
-    BuildFace(faceCanvas, design, g, pictures.picture());
+    BuildFaceImage(faceCanvas, design, g, pictures.picture());
 
     // The paint: the face copied 1:1 onto the window, the hands over it.
     Image window(width, height, 0);

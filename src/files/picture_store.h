@@ -14,6 +14,7 @@
 // draw from, so loading needs no window.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include "files/bmp_reader.h"
@@ -30,14 +31,25 @@ public:
     int width() const { return picture_.width; }   // 0 when none
     int height() const { return picture_.height; }
 
+    // Counts the changes of the picture, so that a face drawn from an
+    // earlier picture at the same address is told apart.
+    std::uint64_t generation() const { return generation_; }
+
     // Puts a decoded picture in place of the one held (an empty image
     // leaves the store empty).
-    void Replace(Image picture) { picture_ = std::move(picture); }
+    void Replace(Image picture) {
+        picture_ = std::move(picture);
+        ++generation_;
+    }
     // Frees the picture; the store is empty again.
-    void Release() { picture_ = Image(); }
+    void Release() {
+        picture_ = Image();
+        ++generation_;
+    }
 
 private:
     Image picture_;
+    std::uint64_t generation_ = 0;
 };
 
 // Loads the picture file at path into store.  On success the new picture

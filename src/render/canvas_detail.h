@@ -128,6 +128,15 @@ inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int
     left = std::max<std::int64_t>(left, clipLeft_[y]);
     right = std::min<std::int64_t>(right, clipRight_[y]);
     if (left >= right) return;
+    PutSpan(y, left, right, pixel);
+}
+
+inline void SoftwareCanvas::PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
+    if (gathering_) {
+        gathered_.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(left),
+                             static_cast<std::int32_t>(right), pixel});
+        return;
+    }
     canvas_detail::FillPixels(image_.row(static_cast<int>(y)) + left, static_cast<std::size_t>(right - left), pixel);
 }
 

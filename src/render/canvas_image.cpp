@@ -46,6 +46,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     SyncSize();
     if (width == 0 || height == 0 || imageWidth <= 0 || imageHeight <= 0) return;
     if (imageWidth > image.width || imageHeight > image.height || ClipEmpty()) return;
+    PaintGathered();
     // A negative width or height mirrors: the destination then covers
     // width + 1 .. 0 and its pixel x is pixel -x of the unmirrored mapping,
     // so only column (row) 0 can show.
@@ -121,6 +122,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
 void SoftwareCanvas::CopyImage(int width, int height, const Image& image) {
     SyncSize();
     if (ClipEmpty() || width == 0 || height == 0) return;
+    PaintGathered();
     std::int64_t x0 = width > 0 ? 0 : std::int64_t{width} + 1;
     std::int64_t x1 = width > 0 ? width : 1;
     std::int64_t y0 = height > 0 ? 0 : std::int64_t{height} + 1;

@@ -82,7 +82,13 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
         // Every row reached is inside the clip's rows already.
         Pixel* row = image_.row(static_cast<int>(minor));
         for (std::int64_t i = lo; i < hi; ++i) {
-            if (major >= clipLeft_[minor] && major < clipRight_[minor]) row[major] = pixel;
+            if (major >= clipLeft_[minor] && major < clipRight_[minor]) {
+                if (gathering_) {
+                    PutSpan(minor, major, major + 1, pixel);
+                } else {
+                    row[major] = pixel;
+                }
+            }
             major += step;
             rem += inc;
             if (rem >= q2) {
@@ -125,7 +131,13 @@ void SoftwareCanvas::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std
         Pixel* row = image_.row(static_cast<int>(major));
         const std::ptrdiff_t stride = step * width_;
         for (std::int64_t i = lo; i < hi; ++i) {
-            if (minor >= clipLeft_[major] && minor < clipRight_[major]) row[minor] = pixel;
+            if (minor >= clipLeft_[major] && minor < clipRight_[major]) {
+                if (gathering_) {
+                    PutSpan(major, minor, minor + 1, pixel);
+                } else {
+                    row[minor] = pixel;
+                }
+            }
             row += stride;
             major += step;
             rem += inc;

@@ -1,6 +1,7 @@
 #include "render/face.h"
 
 #include "render/patterns.h"
+#include "render/software_canvas.h"
 
 namespace sorika {
 
@@ -50,6 +51,30 @@ void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g
     }
     DrawPattern(canvas, design.pattern, design, g, picture);
     DrawTicks(canvas, design.tickStyle, design, g);
+}
+
+void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const DialGeometry& g,
+                    const Image* picture) {
+    canvas.BeginRows();
+    BuildFace(canvas, design, g, picture);
+    canvas.EndRows();
+}
+
+FaceInputs FaceInputsOf(const DesignRecord& design, const DialGeometry& g, const Image* picture,
+                        std::uint64_t pictureGeneration) {
+    FaceInputs in;
+    for (int i = 0; i < 4; ++i) in.colour[i] = design.colour[i];
+    in.tickColour = design.tickColour;
+    in.frameColour = design.frameColour;
+    in.frameColourOn = design.frameColourOn;
+    in.pattern = design.pattern;
+    in.tickStyle = design.tickStyle;
+    in.geometry = g;
+    if (design.pattern == Pattern::Bitmap) {
+        in.picture = picture;
+        in.pictureGeneration = pictureGeneration;
+    }
+    return in;
 }
 
 }  // namespace sorika

@@ -22,6 +22,7 @@ void SoftwareCanvas::SyncSize() {
     const bool empty = image_.pixels.empty();
     width_ = empty ? 0 : image_.width;
     height_ = empty ? 0 : image_.height;
+    gathered_.clear();  // spans of the image that was
     clipLeft_.assign(static_cast<std::size_t>(height_), 0);
     clipRight_.assign(static_cast<std::size_t>(height_), 0);
     ClearClip();
@@ -121,7 +122,7 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
     y1 = std::min(y1, clipBottom_);
     if (x0 >= x1 || y0 >= y1 || x1 <= clipMinX_ || x0 >= clipMaxX_) return;
     const Pixel pixel = BrushPixel(colour);
-    if (x0 <= 0 && x1 >= width_ && clipFullWidth_) {
+    if (x0 <= 0 && x1 >= width_ && clipFullWidth_ && !gathering_) {
         // Whole rows of an unclipped image: one contiguous block.
         FillPixels(image_.row(static_cast<int>(y0)), static_cast<std::size_t>((y1 - y0) * width_), pixel);
         return;
@@ -145,6 +146,109 @@ void SoftwareCanvas::FillRegion(const Region& region, COLORREF colour) {
     if (ClipEmpty()) return;
     const Pixel pixel = BrushPixel(colour);
     for (const Span& span : region.spans) FillSpan(span.y, span.left, span.right, pixel);
+}
+
+void SoftwareCanvas::BeginRows() {
+    SyncSize();
+    gathering_ = true;
+}
+
+void SoftwareCanvas::EndRows() {
+    SyncSize();
+    PaintGathered();
+    gathering_ = false;
+}
+
+// The gathered spans sorted by row, keeping their order within a row (a
+// counting sort), then each row painted once.  Consecutive rows that are
+// one span over the whole width in one colour are painted as one block.
+void SoftwareCanvas::PaintGathered() {
+    if (gathered_.empty()) return;
+    std::int32_t top = gathered_[0].y, bottom = gathered_[0].y;
+    for (const GatheredSpan& s : gathered_) {
+        top = std::min(top, s.y);
+        bottom = std::max(bottom, s.y);
+    }
+    const std::size_t rows = static_cast<std::size_t>(bottom - top) + 1;
+    gatheredRows_.assign(rows + 1, 0);
+    for (const GatheredSpan& s : gathered_) ++gatheredRows_[static_cast<std::size_t>(s.y - top) + 1];
+    for (std::size_t r = 1; r <= rows; ++r) gatheredRows_[r] += gatheredRows_[r - 1];
+    gatheredByRow_.resize(gathered_.size());
+    {
+        std::vector<std::uint32_t>& next = gatheredRows_;
+        for (const GatheredSpan& s : gathered_) gatheredByRow_[next[static_cast<std::size_t>(s.y - top)]++] = s;
+        // next[r] now holds the end of row r, which is the start of row r + 1.
+        for (std::size_t r = rows; r > 0; --r) next[r] = next[r - 1];
+        next[0] = 0;
+    }
+    gathered_.clear();
+
+    const GatheredSpan* spans = gatheredByRow_.data();
+    std::size_t blockStart = 0, blockRows = 0;  // pending whole rows of one colour
+    Pixel blockPixel = 0;
+    auto flushBlock = [&] {
+        if (blockRows == 0) return;
+        FillPixels(image_.row(static_cast<int>(blockStart)), blockRows * static_cast<std::size_t>(width_),
+                   blockPixel);
+        blockRows = 0;
+    };
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t first = gatheredRows_[r], end = gatheredRows_[r + 1];
+        if (first == end) continue;
+        const GatheredSpan& last = spans[end - 1];
+        const std::size_t y = static_cast<std::size_t>(top) + r;
+        if (last.left == 0 && last.right == width_) {
+            // The last span covers the row: nothing under it shows.
+            if (blockRows > 0 && (blockPixel != last.pixel || blockStart + blockRows != y)) flushBlock();
+            if (blockRows == 0) {
+                blockStart = y;
+                blockPixel = last.pixel;
+            }
+            ++blockRows;
+            continue;
+        }
+        flushBlock();
+        PaintRow(image_.row(static_cast<int>(y)), spans + first, end - first);
+    }
+    flushBlock();
+}
+
+// One row's spans, the last on top: taken from the last to the first, each
+// paints only what the later ones left uncovered.  covered_ holds the
+// pixels painted so far as disjoint intervals in increasing x.
+void SoftwareCanvas::PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count) {
+    if (count == 1) {
+        FillPixels(row + spans[0].left, static_cast<std::size_t>(spans[0].right - spans[0].left), spans[0].pixel);
+        return;
+    }
+    covered_.clear();
+    for (std::size_t i = count; i-- > 0;) {
+        std::int32_t l = spans[i].left;
+        std::int32_t r = spans[i].right;
+        const Pixel pixel = spans[i].pixel;
+        // The covered intervals touching [l, r): [p, q).
+        std::size_t p = 0;
+        while (p < covered_.size() && covered_[p].right < l) ++p;
+        std::size_t q = p;
+        std::int32_t x = l;
+        while (q < covered_.size() && covered_[q].left <= r) {
+            if (covered_[q].left > x) FillPixels(row + x, static_cast<std::size_t>(covered_[q].left - x), pixel);
+            x = std::max(x, covered_[q].right);
+            ++q;
+        }
+        if (x < r) FillPixels(row + x, static_cast<std::size_t>(r - x), pixel);
+        // Merge [l, r) with them.
+        if (q > p) {
+            l = std::min(l, covered_[p].left);
+            r = std::max(r, covered_[q - 1].right);
+            covered_[p] = {l, r};
+            covered_.erase(covered_.begin() + static_cast<std::ptrdiff_t>(p + 1),
+                           covered_.begin() + static_cast<std::ptrdiff_t>(q));
+        } else {
+            covered_.insert(covered_.begin() + static_cast<std::ptrdiff_t>(p), Interval{l, r});
+        }
+        if (covered_.size() == 1 && covered_[0].left == 0 && covered_[0].right == width_) return;
+    }
 }
 
 }  // namespace sorika

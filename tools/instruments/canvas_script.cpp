@@ -62,7 +62,9 @@ constexpr std::size_t kImageRowSize = 1 << 20;
 class Script {
 public:
     Script(LineReader& reader, const CanvasScriptLimits& limits)
-        : reader_(reader), limits_(limits), canvas_(image_) {}
+        : reader_(reader), limits_(limits), canvas_(image_) {
+        if (limits_.gatherRows) canvas_.BeginRows();
+    }
 
     int RunLine(std::string line);
     int RunBench(const std::vector<std::string>& lines, int passes);
@@ -77,6 +79,8 @@ private:
     void Mask();
     void Hex();
     void Dump();
+    // Paints what the canvas has gathered, when it gathers.
+    void Settle();
 
     bool Fits(long w, long h) const { return w > 0 && h > 0 && std::int64_t{w} * h <= limits_.maxPixels; }
 
@@ -93,6 +97,12 @@ private:
     long height_ = 0;
     Pixel background_ = 0;
 };
+
+void Script::Settle() {
+    if (!limits_.gatherRows) return;
+    canvas_.EndRows();
+    canvas_.BeginRows();
+}
 
 void Script::NewCanvas(long w, long h, COLORREF bg) {
     width_ = w;
@@ -238,10 +248,13 @@ int Script::RunLine(std::string line) {
         const int w = n(), h = n();
         canvas_.CopyImage(w, h, source_);
     } else if (op == "mask") {
+        Settle();
         Mask();
     } else if (op == "hex") {
+        Settle();
         Hex();
     } else if (op == "dump") {
+        Settle();
         Dump();
     } else {
         error = "unknown operation '" + op + "'";
@@ -263,6 +276,7 @@ int Script::RunBench(const std::vector<std::string>& lines, int passes) {
         for (const std::string& line : lines) {
             if (RunLine(line) != 0) return 2;
         }
+        Settle();
         const auto t1 = std::chrono::steady_clock::now();
         if (pass >= 0) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
