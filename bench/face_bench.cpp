@@ -67,6 +67,23 @@ void BM_BuildFace(benchmark::State& state) {
     SetLabel(state, s);
 }
 
+// The same build painting every span as it comes (overdraw and all), for
+// comparison.
+void BM_BuildFaceInOrder(benchmark::State& state) {
+    const auto pattern = static_cast<Pattern>(state.range(0));
+    const Size s = kSizes[state.range(1)];
+    const DesignRecord d = BenchDesign(pattern, state.range(2) != 0);
+    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
+    Image face(s.w, s.h, 0);
+    SoftwareCanvas canvas(face);
+    for (auto _ : state) {
+        BuildFace(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
+        benchmark::DoNotOptimize(face.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+
 void BuildFaceArgs(benchmark::internal::Benchmark* b) {
     for (int size = 0; size < kSizeCount; ++size) {
         for (int frame = 0; frame < 2; ++frame) {  // frame: the frame colour and the round clip
@@ -75,6 +92,7 @@ void BuildFaceArgs(benchmark::internal::Benchmark* b) {
     }
 }
 BENCHMARK(BM_BuildFace)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildFaceInOrder)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
 
 // What a paint costs: the face image copied to the window, then the hands.
 void BM_Paint(benchmark::State& state) {

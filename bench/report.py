@@ -42,7 +42,7 @@ def run_bench(name):
     for b in json.loads(out)['benchmarks']:
         if b.get('aggregate_name') == 'median':
             scale = {'ns': 1e-3, 'us': 1.0, 'ms': 1e3}[b['time_unit']]
-            times[b['run_name']] = b['real_time'] * scale
+            times[b['run_name']] = b['cpu_time'] * scale
     return times
 
 

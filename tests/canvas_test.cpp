@@ -242,13 +242,18 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
         Image source(pick(1, 90), pick(1, 90));
         for (Pixel& p : source.pixels) p = static_cast<Pixel>(rng()) & 0xFFFFFFu;
         std::vector<std::function<void(SoftwareCanvas&)>> ops;
-        const int count = pick(1, 12);
+        const int count = pick(0, 4) == 0 ? pick(30, 45) : pick(1, 12);  // rows past 32 spans too
         for (int k = 0; k < count; ++k) {
             const int x0 = pick(-10, w + 10), y0 = pick(-10, h + 10), x1 = pick(-10, w + 10), y1 = pick(-10, h + 10);
             const COLORREF c = static_cast<COLORREF>(pick(0, 5) * 0x332211);
             switch (pick(0, 10)) {
             case 0: ops.push_back([=](SoftwareCanvas& a) { a.FillRectangle(x0, y0, x1, y1, c); }); break;
-            case 1: ops.push_back([=](SoftwareCanvas& a) { a.FillRectangle(0, 0, w, h, c); }); break;
+            case 1:  // the whole image, often unclipped: a ground under what follows
+                ops.push_back([=](SoftwareCanvas& a) {
+                    if (x0 < y0) a.SetClipRectangle(-1, -1, w + 1, h + 1);
+                    a.FillRectangle(0, 0, w, h, c);
+                });
+                break;
             case 2: {
                 const int r = pick(0, 30);
                 ops.push_back([=](SoftwareCanvas& a) { a.FillCircle(x0, y0, r, c); });

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 
 #include "render/software_canvas.h"
 
@@ -77,21 +76,17 @@ inline Pixel BrushPixel(COLORREF colour) {
     return ToPixel(colour);
 }
 
-// Fills n pixels.  Blocks of a fixed eight let every compiler turn the inner
-// loop into vector stores (GCC leaves a plain std::fill of 32-bit values
-// scalar at -O2, at half the memory bandwidth).
-// Short spans (most spans of small shapes) end with overlapping four-pixel
-// stores instead of a loop of single ones.  Long spans go to the C library's
-// wmemset where wchar_t is 32 bits: it is tuned per processor (wide stores,
-// fast string instructions) and reaches memset's speed, which a portable
-// loop does not.  The library call is opaque, so the pixels are only ever
-// seen as Pixel by this code.
+// Fills n >= 64 pixels with vector stores as wide as the processor has
+// (canvas_pixels.cpp).
+void FillLongRun(Pixel* p, std::size_t n, Pixel v);
+
+// Fills n pixels.  Short spans (most spans of small shapes) are written
+// inline, ending with overlapping four-pixel stores instead of a loop of
+// single ones; long ones go to FillLongRun.
 inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
-    if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
-        if (n >= 64) {
-            std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(v), n);
-            return;
-        }
+    if (n >= 64) {
+        FillLongRun(p, n, v);
+        return;
     }
     if (n < 4) {
         for (std::size_t i = 0; i < n; ++i) p[i] = v;

@@ -53,8 +53,18 @@ void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g
     DrawTicks(canvas, design.tickStyle, design, g);
 }
 
+// Faces of up to this many pixels (2 MiB) stay in the processor's nearer
+// caches while they are built, so shapes painted over each other cost
+// little and gathering the spans would cost more than it saves.
+constexpr std::int64_t kGatherRowsAbovePixels = std::int64_t{1} << 19;
+
 void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const DialGeometry& g,
                     const Image* picture) {
+    const std::int64_t pixels = std::int64_t{g.client.right} * g.client.bottom;
+    if (pixels <= kGatherRowsAbovePixels) {
+        BuildFace(canvas, design, g, picture);
+        return;
+    }
     canvas.BeginRows();
     BuildFace(canvas, design, g, picture);
     canvas.EndRows();

@@ -21,8 +21,9 @@ class SoftwareCanvas;
 void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g,
                const Image* picture);
 
-// BuildFace on a software canvas with each pixel written once: the canvas
-// gathers the spans of the whole face and paints them row by row.
+// BuildFace on a software canvas.  A large face is written to memory once
+// a pixel: the canvas gathers the spans of the whole face and paints them
+// row by row.
 void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const DialGeometry& g,
                     const Image* picture);
 

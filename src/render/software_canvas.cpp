@@ -23,6 +23,7 @@ void SoftwareCanvas::SyncSize() {
     width_ = empty ? 0 : image_.width;
     height_ = empty ? 0 : image_.height;
     gathered_.clear();  // spans of the image that was
+    hasGround_ = false;
     clipLeft_.assign(static_cast<std::size_t>(height_), 0);
     clipRight_.assign(static_cast<std::size_t>(height_), 0);
     ClearClip();
@@ -122,6 +123,14 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
     y1 = std::min(y1, clipBottom_);
     if (x0 >= x1 || y0 >= y1 || x1 <= clipMinX_ || x0 >= clipMaxX_) return;
     const Pixel pixel = BrushPixel(colour);
+    if (x0 <= 0 && x1 >= width_ && clipFullWidth_ && gathering_ && y0 == 0 && y1 == height_) {
+        // The whole image: it hides everything gathered so far and becomes
+        // the ground under what follows.
+        gathered_.clear();
+        ground_ = pixel;
+        hasGround_ = true;
+        return;
+    }
     if (x0 <= 0 && x1 >= width_ && clipFullWidth_ && !gathering_) {
         // Whole rows of an unclipped image: one contiguous block.
         FillPixels(image_.row(static_cast<int>(y0)), static_cast<std::size_t>((y1 - y0) * width_), pixel);
@@ -160,11 +169,15 @@ void SoftwareCanvas::EndRows() {
 }
 
 // The gathered spans sorted by row, keeping their order within a row (a
-// counting sort), then each row painted once.  Consecutive rows that are
-// one span over the whole width in one colour are painted as one block.
+// counting sort), then each row painted once.  Rows whose pixels all get
+// one colour (the ground alone, or a last span over the whole width) are
+// painted together as blocks.
 void SoftwareCanvas::PaintGathered() {
-    if (gathered_.empty()) return;
-    std::int32_t top = gathered_[0].y, bottom = gathered_[0].y;
+    const bool ground = hasGround_;
+    hasGround_ = false;
+    if (gathered_.empty() && !ground) return;
+    std::int32_t top = ground ? 0 : gathered_[0].y;
+    std::int32_t bottom = ground ? height_ - 1 : gathered_[0].y;
     for (const GatheredSpan& s : gathered_) {
         top = std::min(top, s.y);
         bottom = std::max(bottom, s.y);
@@ -192,62 +205,40 @@ void SoftwareCanvas::PaintGathered() {
                    blockPixel);
         blockRows = 0;
     };
+    auto addBlockRow = [&](std::size_t y, Pixel pixel) {
+        if (blockRows > 0 && (blockPixel != pixel || blockStart + blockRows != y)) flushBlock();
+        if (blockRows == 0) {
+            blockStart = y;
+            blockPixel = pixel;
+        }
+        ++blockRows;
+    };
     for (std::size_t r = 0; r < rows; ++r) {
         const std::size_t first = gatheredRows_[r], end = gatheredRows_[r + 1];
-        if (first == end) continue;
-        const GatheredSpan& last = spans[end - 1];
         const std::size_t y = static_cast<std::size_t>(top) + r;
+        if (first == end) {
+            if (ground) addBlockRow(y, ground_);
+            continue;
+        }
+        const GatheredSpan& last = spans[end - 1];
         if (last.left == 0 && last.right == width_) {
             // The last span covers the row: nothing under it shows.
-            if (blockRows > 0 && (blockPixel != last.pixel || blockStart + blockRows != y)) flushBlock();
-            if (blockRows == 0) {
-                blockStart = y;
-                blockPixel = last.pixel;
-            }
-            ++blockRows;
+            addBlockRow(y, last.pixel);
             continue;
         }
         flushBlock();
-        PaintRow(image_.row(static_cast<int>(y)), spans + first, end - first);
+        PaintRow(image_.row(static_cast<int>(y)), spans + first, end - first, ground ? &ground_ : nullptr);
     }
     flushBlock();
 }
 
-// One row's spans, the last on top: taken from the last to the first, each
-// paints only what the later ones left uncovered.  covered_ holds the
-// pixels painted so far as disjoint intervals in increasing x.
-void SoftwareCanvas::PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count) {
-    if (count == 1) {
-        FillPixels(row + spans[0].left, static_cast<std::size_t>(spans[0].right - spans[0].left), spans[0].pixel);
-        return;
-    }
-    covered_.clear();
-    for (std::size_t i = count; i-- > 0;) {
-        std::int32_t l = spans[i].left;
-        std::int32_t r = spans[i].right;
-        const Pixel pixel = spans[i].pixel;
-        // The covered intervals touching [l, r): [p, q).
-        std::size_t p = 0;
-        while (p < covered_.size() && covered_[p].right < l) ++p;
-        std::size_t q = p;
-        std::int32_t x = l;
-        while (q < covered_.size() && covered_[q].left <= r) {
-            if (covered_[q].left > x) FillPixels(row + x, static_cast<std::size_t>(covered_[q].left - x), pixel);
-            x = std::max(x, covered_[q].right);
-            ++q;
-        }
-        if (x < r) FillPixels(row + x, static_cast<std::size_t>(r - x), pixel);
-        // Merge [l, r) with them.
-        if (q > p) {
-            l = std::min(l, covered_[p].left);
-            r = std::max(r, covered_[q - 1].right);
-            covered_[p] = {l, r};
-            covered_.erase(covered_.begin() + static_cast<std::ptrdiff_t>(p + 1),
-                           covered_.begin() + static_cast<std::ptrdiff_t>(q));
-        } else {
-            covered_.insert(covered_.begin() + static_cast<std::ptrdiff_t>(p), Interval{l, r});
-        }
-        if (covered_.size() == 1 && covered_[0].left == 0 && covered_[0].right == width_) return;
+// One row's spans over the ground, in the order they came.  The row stays
+// in the processor's nearest cache while it is painted, so what the spans
+// paint over each other costs no memory traffic: memory sees each pixel once.
+void SoftwareCanvas::PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count, const Pixel* ground) {
+    if (ground != nullptr) FillPixels(row, static_cast<std::size_t>(width_), *ground);
+    for (std::size_t i = 0; i < count; ++i) {
+        FillPixels(row + spans[i].left, static_cast<std::size_t>(spans[i].right - spans[i].left), spans[i].pixel);
     }
 }
 

@@ -44,11 +44,11 @@ public:
     void FillRegion(const Region& region, COLORREF colour);
 
     // From BeginRows to EndRows the primitives' spans are gathered instead
-    // of painted, and EndRows paints them row by row with each pixel written
-    // once, in the colour of the last span over it: the pixels that painting
-    // them in order gives, without the overdraw of shapes drawn over each
-    // other.  StretchImage and CopyImage paint what is gathered first.  A
-    // change of the image's size drops what is gathered.
+    // of painted, and EndRows paints them row by row, each row's spans in
+    // their order while the row is in the cache: the pixels that painting
+    // them as they come gives, with memory written once a pixel however
+    // much the shapes overlap.  StretchImage and CopyImage paint what is
+    // gathered first.  A change of the image's size drops what is gathered.
     void BeginRows();
     void EndRows();
 
@@ -85,16 +85,12 @@ private:
         std::int32_t right;  // exclusive
         Pixel pixel;
     };
-    struct Interval {
-        std::int32_t left;
-        std::int32_t right;
-    };
 
     void SyncSize();
     // One span, already inside the clip: gathered or painted.
     void PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void PaintGathered();
-    void PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count);
+    void PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count, const Pixel* ground);
     void FinishClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
@@ -135,9 +131,10 @@ private:
     std::vector<Pixel> andBuffer_;
     bool gathering_ = false;
     std::vector<GatheredSpan> gathered_;
+    bool hasGround_ = false;  // a fill of the whole image lies under the gathered spans
+    Pixel ground_ = 0;
     std::vector<GatheredSpan> gatheredByRow_;
     std::vector<std::uint32_t> gatheredRows_;
-    std::vector<Interval> covered_;
 };
 
 }  // namespace sorika
