@@ -80,6 +80,9 @@ inline Pixel BrushPixel(COLORREF colour) {
 // (canvas_pixels.cpp).
 void FillLongRun(Pixel* p, std::size_t n, Pixel v);
 
+// out[k] = a[k] & b[k] for k < n, in vector blocks; out may be a.
+void AndRows(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n);
+
 // Fills n pixels.  Short spans (most spans of small shapes) are written
 // inline, ending with overlapping four-pixel stores instead of a loop of
 // single ones; long ones go to FillLongRun.

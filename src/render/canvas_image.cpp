@@ -60,6 +60,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     const std::size_t cols = static_cast<std::size_t>(x1 - x0);
     columns_.resize(cols);
     bool single = true;
+    bool pairs = true;  // every column the AND of two neighbouring sources (a 2 x shrink)
     std::int64_t srcFirst = imageWidth;
     std::int64_t srcLast = 0;
     for (std::size_t k = 0; k < cols; ++k) {
@@ -67,6 +68,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
         const Run run = StretchSources(width > 0 ? x : -x, imageWidth, dw, width < 0);
         columns_[k] = {static_cast<std::int32_t>(run.first), static_cast<std::int32_t>(run.last)};
         single = single && run.last == run.first + 1;
+        pairs = pairs && run.last == run.first + 2;
         srcFirst = std::min(srcFirst, run.first);
         srcLast = std::max(srcLast, run.last);
     }
@@ -88,26 +90,30 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
             const Pixel* src = image.row(static_cast<int>(rows.first));
             if (rows.last - rows.first == 1 && single) {
                 for (std::size_t k = 0; k < cols; ++k) out[k] = src[runs[k].first];
-            } else if (rows.last - rows.first <= 2) {
-                const Pixel* src2 = image.row(static_cast<int>(rows.last - 1));
-                for (std::size_t k = 0; k < cols; ++k) {
-                    Pixel v = ~Pixel{0};
-                    for (std::int32_t j = runs[k].first; j < runs[k].last; ++j) v &= src[j] & src2[j];
-                    out[k] = v;
-                }
             } else {
-                // Many rows: AND them into one row first, then the columns.
-                Pixel* acc = andBuffer_.data();
-                const std::size_t n = andBuffer_.size();
-                std::memcpy(acc, src + srcFirst, n * sizeof(Pixel));
-                for (std::int64_t r = rows.first + 1; r < rows.last; ++r) {
-                    const Pixel* more = image.row(static_cast<int>(r)) + srcFirst;
-                    for (std::size_t k = 0; k < n; ++k) acc[k] &= more[k];
+                // The rows ANDed into one first (a single row is used as
+                // it is), then the columns.
+                const Pixel* combined = src + srcFirst;
+                if (rows.last - rows.first > 1) {
+                    Pixel* acc = andBuffer_.data();
+                    const std::size_t n = andBuffer_.size();
+                    AndRows(acc, combined, image.row(static_cast<int>(rows.first + 1)) + srcFirst, n);
+                    for (std::int64_t r = rows.first + 2; r < rows.last; ++r) {
+                        AndRows(acc, acc, image.row(static_cast<int>(r)) + srcFirst, n);
+                    }
+                    combined = acc;
                 }
-                for (std::size_t k = 0; k < cols; ++k) {
-                    Pixel v = ~Pixel{0};
-                    for (std::int32_t j = runs[k].first; j < runs[k].last; ++j) v &= acc[j - srcFirst];
-                    out[k] = v;
+                combined -= srcFirst;
+                if (pairs) {
+                    for (std::size_t k = 0; k < cols; ++k) out[k] = combined[runs[k].first] & combined[runs[k].first + 1];
+                } else if (single) {
+                    for (std::size_t k = 0; k < cols; ++k) out[k] = combined[runs[k].first];
+                } else {
+                    for (std::size_t k = 0; k < cols; ++k) {
+                        Pixel v = ~Pixel{0};
+                        for (std::int32_t j = runs[k].first; j < runs[k].last; ++j) v &= combined[j];
+                        out[k] = v;
+                    }
                 }
             }
         }
