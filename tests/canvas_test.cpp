@@ -291,6 +291,35 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
     }
 }
 
+// The elliptic clip set again with the same box (as every build of a
+// framed face does, after a rectangular clip in between, and after the
+// image changed size) allows the same pixels as when it was first set.
+TEST(SoftwareCanvas, EllipticClipSetAgainAllowsTheSamePixels) {
+    const int boxes[][4] = {{1, 1, 31, 31}, {-5, 3, 20, 40}, {4, 4, 5, 30}, {30, 30, 2, 2}, {0, 0, 0, 0}};
+    for (const auto& b : boxes) {
+        Image once(33, 31, kBackground), again(33, 31, kBackground);
+        SoftwareCanvas first(once), second(again);
+        first.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        first.FillRectangle(0, 0, 33, 31, 0x123456);
+        for (const auto& other : boxes) second.SetClipEllipse(other[0], other[1], other[2], other[3]);
+        second.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        second.SetClipRectangle(0, 0, 33, 31);
+        second.FillRectangle(0, 0, 33, 31, kBackground);
+        second.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        second.FillRectangle(0, 0, 33, 31, 0x123456);
+        EXPECT_TRUE(once.pixels == again.pixels) << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+        // A new size: the rows of the old one are not reused.
+        again = Image(20, 40, kBackground);
+        once = Image(20, 40, kBackground);
+        SoftwareCanvas fresh(once);
+        fresh.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        fresh.FillRectangle(0, 0, 20, 40, 0x123456);
+        second.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        second.FillRectangle(0, 0, 20, 40, 0x123456);
+        EXPECT_TRUE(once.pixels == again.pixels) << "resized: " << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+    }
+}
+
 TEST(SoftwareCanvas, CircleNeverLeavesItsBox) {
     for (int r = 0; r <= 70; ++r) {
         const int size = 2 * r + 5, c = r + 2;

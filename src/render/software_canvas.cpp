@@ -2,6 +2,7 @@
 #include "render/software_canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/canvas_detail.h"
 
@@ -22,7 +23,8 @@ void SoftwareCanvas::SyncSize() {
     const bool empty = image_.pixels.empty();
     width_ = empty ? 0 : image_.width;
     height_ = empty ? 0 : image_.height;
-    gathered_.clear();  // spans of the image that was
+    gathered_.clear();  // spans and clip rows of the image that was
+    lastEllipse_.valid = false;
     hasGround_ = false;
     clipLeft_.assign(static_cast<std::size_t>(height_), 0);
     clipRight_.assign(static_cast<std::size_t>(height_), 0);
@@ -80,6 +82,22 @@ void SoftwareCanvas::SetClipRectangle(int left, int top, int right, int bottom) 
 // The clip is the elliptic region of the box, seen through the image.
 void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     SyncSize();
+    // Each face build sets the same ellipse again: the last one's rows are
+    // kept and copied back instead of walking the outline anew.
+    EllipseClip& last = lastEllipse_;
+    if (last.valid && last.box[0] == left && last.box[1] == top && last.box[2] == right && last.box[3] == bottom) {
+        clipTop_ = last.top;
+        clipBottom_ = last.bottom;
+        clipMinX_ = last.minX;
+        clipMaxX_ = last.maxX;
+        clipFullWidth_ = false;
+        const std::size_t rows = last.lefts.size();
+        if (rows > 0) {
+            std::memcpy(clipLeft_.data() + clipTop_, last.lefts.data(), rows * sizeof(std::int32_t));
+            std::memcpy(clipRight_.data() + clipTop_, last.rights.data(), rows * sizeof(std::int32_t));
+        }
+        return;
+    }
     // The region's rows are contiguous, so every row between the first and
     // the last one seen here is set, and no other row is ever consulted.
     // Locals and raw pointers: the row stores could otherwise alias the
@@ -112,6 +130,17 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     clipMaxX_ = xMax;
     clipFullWidth_ = false;  // an ellipse's rows differ (a box this wide may not, but that is rare)
     if (clipTop_ >= clipBottom_ || clipMinX_ >= clipMaxX_) clipTop_ = clipBottom_ = 0;
+    last.valid = true;
+    last.box[0] = left;
+    last.box[1] = top;
+    last.box[2] = right;
+    last.box[3] = bottom;
+    last.top = clipTop_;
+    last.bottom = clipBottom_;
+    last.minX = clipMinX_;
+    last.maxX = clipMaxX_;
+    last.lefts.assign(clipLeft_.begin() + clipTop_, clipLeft_.begin() + clipBottom_);
+    last.rights.assign(clipRight_.begin() + clipTop_, clipRight_.begin() + clipBottom_);
 }
 
 void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COLORREF colour) {

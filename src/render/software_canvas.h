@@ -116,6 +116,15 @@ private:
     bool clipFullWidth_ = false;  // every clip row spans the whole image width
     std::vector<std::int32_t> clipLeft_;
     std::vector<std::int32_t> clipRight_;
+    // The last elliptic clip: its box and the clip it gave, for this size.
+    struct EllipseClip {
+        bool valid = false;
+        int box[4] = {};
+        std::int64_t top = 0, bottom = 0, minX = 0, maxX = 0;
+        std::vector<std::int32_t> lefts;  // rows [top, bottom)
+        std::vector<std::int32_t> rights;
+    };
+    EllipseClip lastEllipse_;
 
     // Scratch kept between calls so drawing does not allocate.
     std::vector<Vertex> vertices_;
