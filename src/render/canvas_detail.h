@@ -107,12 +107,20 @@ inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
     if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);
 }
 
+// Copies n >= 64 pixels in vector blocks as wide as the processor has
+// (canvas_pixels.cpp); the two must not overlap.
+void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n);
+
 // Copies n pixels between images.  A plain vector loop: for rows of a few
 // kilobytes the C library's memcpy uses "rep movsb", which crawls when source
 // and destination sit at nearly the same offset within a page (two images
 // of one size usually do).
 inline void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
     if (dst == src) return;
+    if (n >= 64) {
+        CopyLongRun(dst, src, n);
+        return;
+    }
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 8 * sizeof(Pixel));  // inlined moves
     for (; i < n; ++i) dst[i] = src[i];

@@ -1,4 +1,4 @@
-// The canvas's long fills and the row AND of a shrinking stretch.  Written with the compiler's vector extensions
+// The canvas's long fills and copies, and the row AND of a shrinking stretch.  Written with the compiler's vector extensions
 // (GCC and Clang, also for the Windows build) and stored through memcpy, so
 // the pixels are only ever written as Pixel or as bytes.  Where the system
 // can pick a function's variant at load time, the widest vector stores the
@@ -33,6 +33,21 @@ SORIKA_WIDEST_VECTORS void FillLongRun(Pixel* p, std::size_t n, Pixel v) {
     const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(p) % sizeof(PixelLanes) / sizeof(Pixel);
     std::size_t i = misalignment == 0 ? k : k - misalignment;
     for (; i + k <= n; i += k) std::memcpy(p + i, &lanes, sizeof lanes);
+}
+
+SORIKA_WIDEST_VECTORS void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n) {
+    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
+    std::size_t i = 0;
+    for (; i + k <= n; i += k) {
+        PixelLanes x;
+        std::memcpy(&x, src + i, sizeof x);
+        std::memcpy(dst + i, &x, sizeof x);
+    }
+    if (i < n) {  // n >= k: the last block overlaps what is copied already
+        PixelLanes x;
+        std::memcpy(&x, src + n - k, sizeof x);
+        std::memcpy(dst + n - k, &x, sizeof x);
+    }
 }
 
 SORIKA_WIDEST_VECTORS void AndRows(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n) {
