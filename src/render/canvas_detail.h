@@ -138,9 +138,8 @@ inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int
 }
 
 inline void SoftwareCanvas::PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
-    if (gathering_) {
-        gathered_.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(left),
-                             static_cast<std::int32_t>(right), pixel});
+    if (gathering_) [[unlikely]] {
+        Gather(y, left, right, pixel);
         return;
     }
     canvas_detail::FillPixels(image_.row(static_cast<int>(y)) + left, static_cast<std::size_t>(right - left), pixel);

@@ -186,6 +186,11 @@ void SoftwareCanvas::FillRegion(const Region& region, COLORREF colour) {
     for (const Span& span : region.spans) FillSpan(span.y, span.left, span.right, pixel);
 }
 
+void SoftwareCanvas::Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
+    gathered_.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(left),
+                         static_cast<std::int32_t>(right), pixel});
+}
+
 void SoftwareCanvas::BeginRows() {
     SyncSize();
     gathering_ = true;

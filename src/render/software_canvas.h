@@ -89,6 +89,7 @@ private:
     void SyncSize();
     // One span, already inside the clip: gathered or painted.
     void PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
+    void Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void PaintGathered();
     void PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count, const Pixel* ground);
     void FinishClip();

@@ -1,5 +1,9 @@
 // Choosing and checking the display before Qt starts.  Kept apart: Xlib's
 // macros must not meet the rest of the backend.
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+// Xlib last: its macros clash with Qt's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -8,12 +12,6 @@
 #include <cstring>
 
 namespace sorika::qt {
-
-namespace {
-// The connection the display was checked with, kept for the window's
-// properties that Qt has no call for.
-Display* g_display = nullptr;
-}  // namespace
 
 bool PrepareDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -39,24 +37,30 @@ bool PrepareDisplay() {
                      "desktop session\n");
         return false;
     }
-    g_display = XOpenDisplay(nullptr);
-    if (g_display == nullptr) {
+    // Checked with a connection of its own, closed again at once: the
+    // clock then talks to the server through Qt's connection alone.
+    Display* check = XOpenDisplay(nullptr);
+    if (check == nullptr) {
         std::fprintf(stderr, "sorika: cannot open the X display \"%s\"\n", display);
         return false;
     }
+    XCloseDisplay(check);
     return true;
 }
 
 void MarkNoTaskbarEntry(unsigned long window) {
-    if (g_display == nullptr || window == 0) return;
+    if (window == 0 || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* const display = x11 ? x11->display() : nullptr;
+    if (display == nullptr) return;
     // Set on the unmapped window, where the window manager reads it when the
     // window is mapped; Qt keeps the atoms it does not manage itself.
-    const Atom state = XInternAtom(g_display, "_NET_WM_STATE", False);
-    Atom atoms[2] = {XInternAtom(g_display, "_NET_WM_STATE_SKIP_TASKBAR", False),
-                     XInternAtom(g_display, "_NET_WM_STATE_SKIP_PAGER", False)};
-    XChangeProperty(g_display, window, state, XA_ATOM, 32, PropModeAppend,
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom atoms[2] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                     XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeAppend,
                     reinterpret_cast<unsigned char*>(atoms), 2);
-    XSync(g_display, False);
+    XSync(display, False);
 }
 
 }  // namespace sorika::qt
