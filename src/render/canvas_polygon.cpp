@@ -31,6 +31,38 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
     const std::int64_t rowEnd = std::min(yMax, clipBottom_);
     if (rowStart >= rowEnd || xMax <= clipMinX_ || xMin >= clipMaxX_) return;
 
+    if (!CollectEdges(points, count, rowStart, rowEnd)) return;
+    SweepEdges(rowEnd, pixel);
+}
+
+namespace {
+
+// The crossing t rows below an edge's top (top x, slope dx / dy):
+// x = topX + floor(dx t / dy) and the remainder frac, in [0, dy).
+void CrossingAfter(std::int64_t topX, std::int64_t dx, std::int64_t dy, std::int64_t t, std::int64_t& x,
+                   std::int64_t& frac) {
+    if (t == 0) {
+        x = topX;
+        frac = 0;
+    } else if (Abs(dx) < (std::int64_t{1} << 31) && t < (std::int64_t{1} << 31)) {
+        const std::int64_t offset = dx * t;
+        const std::int64_t whole = FloorDiv64(offset, dy);
+        x = topX + whole;
+        frac = offset - whole * dy;
+    } else {
+        const Wide offset = Wide{dx} * t;
+        const std::int64_t whole = FloorDiv(offset, dy);
+        x = topX + whole;
+        frac = static_cast<std::int64_t>(offset - Wide{whole} * dy);
+    }
+}
+
+}  // namespace
+
+// The non-horizontal edges crossing rows [rowStart, rowEnd), each set at its
+// first such row, sorted by that row; false when there is none.
+bool SoftwareCanvas::CollectEdges(const Vertex* points, std::size_t count, std::int64_t rowStart,
+                                  std::int64_t rowEnd) {
     edges_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& a = points[i];
@@ -45,20 +77,7 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
         const std::int64_t dx = bottom.x - top.x;
         const std::int64_t t = y0 - top.y;
         Edge e;
-        if (t == 0) {
-            e.x = top.x;
-            e.frac = 0;
-        } else if (Abs(dx) < (std::int64_t{1} << 31) && t < (std::int64_t{1} << 31)) {
-            const std::int64_t offset = dx * t;
-            const std::int64_t whole = FloorDiv64(offset, dy);
-            e.x = top.x + whole;
-            e.frac = offset - whole * dy;
-        } else {
-            const Wide offset = Wide{dx} * t;
-            const std::int64_t whole = FloorDiv(offset, dy);
-            e.x = top.x + whole;
-            e.frac = static_cast<std::int64_t>(offset - Wide{whole} * dy);
-        }
+        CrossingAfter(top.x, dx, dy, t, e.x, e.frac);
         e.yStart = y0;
         e.yEnd = y1;
         e.stepX = FloorDiv64(dx, dy);
@@ -67,7 +86,7 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
         e.winding = b.y > a.y ? 1 : -1;
         edges_.push_back(e);
     }
-    if (edges_.empty()) return;
+    if (edges_.empty()) return false;
     if (edges_.size() <= 32) {
         std::sort(edges_.begin(), edges_.end(),
                   [](const Edge& p, const Edge& r) { return p.yStart < r.yStart; });
@@ -83,8 +102,13 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
         edges_.swap(sortedEdges_);
     }
 
-    // The sweep works on raw arrays sized once: no allocation or bounds
-    // bookkeeping inside the row loop.
+    return true;
+}
+
+// The rows from the first edge's down to rowEnd, each filled between its
+// crossings under the winding rule.  The sweep works on raw arrays sized
+// once: no allocation or bounds bookkeeping inside the row loop.
+void SoftwareCanvas::SweepEdges(std::int64_t rowEnd, Pixel pixel) {
     const std::size_t total = edges_.size();
     active_.resize(total);
     crossings_.resize(total);
@@ -109,30 +133,7 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
             const std::int64_t b = active[1].x + (active[1].frac > 0 ? 1 : 0);
             FillSpan(y, std::min(a, b), std::max(a, b), pixel);
         } else {
-            // Crossings sorted by x (insertion: a row holds a handful), each
-            // kept as one number: 2x, plus 1 for a downward edge.
-            for (std::size_t k = 0; k < live; ++k) {
-                const std::int64_t c = 2 * (active[k].x + (active[k].frac > 0 ? 1 : 0)) +
-                                       (active[k].winding > 0 ? 1 : 0);
-                std::size_t m = k;
-                while (m > 0 && crossings[m - 1] > c) {
-                    crossings[m] = crossings[m - 1];
-                    --m;
-                }
-                crossings[m] = c;
-            }
-            int winding = 0;
-            std::int64_t runStart = 0;
-            for (std::size_t k = 0; k < live; ++k) {
-                const int before = winding;
-                winding += (crossings[k] & 1) ? 1 : -1;
-                const std::int64_t x = crossings[k] >> 1;  // the low bit is the flag
-                if (before == 0 && winding != 0) {
-                    runStart = x;
-                } else if (before != 0 && winding == 0) {
-                    FillSpan(y, runStart, x, pixel);
-                }
-            }
+            FillWindingRow(y, active, live, crossings, pixel);
         }
         ++y;
         bool ended = false;
@@ -152,6 +153,35 @@ void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pi
             if (active[k].yEnd > y) active[kept++] = active[k];
         }
         live = kept;
+    }
+}
+
+// A row of more than two crossings: the runs where the winding number is
+// not zero.  Crossings are sorted by x (insertion: a row holds a handful),
+// each kept as one number: 2x, plus 1 for a downward edge.
+void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
+                                    Pixel pixel) {
+    for (std::size_t k = 0; k < live; ++k) {
+        const std::int64_t c = 2 * (active[k].x + (active[k].frac > 0 ? 1 : 0)) +
+                               (active[k].winding > 0 ? 1 : 0);
+        std::size_t m = k;
+        while (m > 0 && crossings[m - 1] > c) {
+            crossings[m] = crossings[m - 1];
+            --m;
+        }
+        crossings[m] = c;
+    }
+    int winding = 0;
+    std::int64_t runStart = 0;
+    for (std::size_t k = 0; k < live; ++k) {
+        const int before = winding;
+        winding += (crossings[k] & 1) ? 1 : -1;
+        const std::int64_t x = crossings[k] >> 1;  // the low bit is the flag
+        if (before == 0 && winding != 0) {
+            runStart = x;
+        } else if (before != 0 && winding == 0) {
+            FillSpan(y, runStart, x, pixel);
+        }
     }
 }
 

@@ -96,9 +96,29 @@ private:
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
                         Pixel pixel);
+    // A line's walk from its first step inside the clip's bounds.
+    struct LineWalk {
+        bool xMajor;
+        bool steep;          // x-major with runs of fewer than four pixels
+        std::int64_t step;   // +1 or -1 along the major axis
+        std::int64_t major;  // the current pixel
+        std::int64_t minor;
+        std::int64_t rem;    // the minor coordinate's remainder, in [0, q2)
+        std::int64_t inc;
+        std::int64_t q2;
+        std::int64_t steps;  // pixels left
+    };
     void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Pixel pixel);
+    bool StartLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, LineWalk& walk) const;
+    void LineSteep(LineWalk walk, Pixel pixel);
+    void LineRuns(LineWalk walk, Pixel pixel);
+    void LineColumn(LineWalk walk, Pixel pixel);
     void Polygon(const Vertex* points, std::size_t count, Pixel pixel);
     void PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel);
+    bool CollectEdges(const Vertex* points, std::size_t count, std::int64_t rowStart, std::int64_t rowEnd);
+    void SweepEdges(std::int64_t rowEnd, Pixel pixel);
+    void FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
+                        Pixel pixel);
     void BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h);
     std::size_t RingPosition(std::int64_t rx, std::int64_t ry) const;
     bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
