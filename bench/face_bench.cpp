@@ -12,7 +12,7 @@
 #include "app/clock.h"
 #include "render/dial.h"
 #include "render/face.h"
-#include "instruments/ops_recorder.h"
+#include "instruments/pictures.h"
 #include "render/software_canvas.h"
 
 namespace {
