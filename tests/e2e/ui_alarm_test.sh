@@ -8,7 +8,13 @@ start_xvfb
 # A desktop as a window manager announces it: the boxes must open on it.  A
 # client stays connected (the spy), so the server does not reset and forget
 # the root's property before the clock connects; it ends with the server.
-xprop -root -spy _NET_CURRENT_DESKTOP >/dev/null 2>&1 &
+# The spy prints the property once it is connected: wait for that line, or
+# the server may reset between the setting and the spy's connection.
+xprop -root -spy _NET_CURRENT_DESKTOP >"$E2E_TMP/spy.txt" 2>&1 &
+for _ in $(seq 100); do
+  [ -s "$E2E_TMP/spy.txt" ] && break
+  sleep 0.05
+done
 xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP 2
 xprop -root _NET_CURRENT_DESKTOP | grep -q '= 2$' || fail "could not announce a desktop"
 # Not at the end of a minute: the first check comes a second after start.
