@@ -117,8 +117,8 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
                 }
             }
         }
-        std::memcpy(image_.row(static_cast<int>(y)) + left, rowBuffer_.data() + (left - x0),
-                    static_cast<std::size_t>(right - left) * sizeof(Pixel));
+        CopyPixels(image_.row(static_cast<int>(y)) + left, rowBuffer_.data() + (left - x0),
+                   static_cast<std::size_t>(right - left));
     }
 }
 
