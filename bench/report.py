@@ -84,9 +84,9 @@ if not args.no_gdi:
                          text=True).stdout
     for (key, _), t in zip(cases, oracle_times(ops)):
         gdi[key] = t
-    spec = importlib.util.spec_from_file_location('cbg', os.path.join(root, 'tools', 'canvas-bench-gdi.py'))
-    cbg = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(cbg)
+    found = importlib.util.spec_from_file_location('cbg', os.path.join(root, 'tools', 'canvas-bench-gdi.py'))
+    cbg = importlib.util.module_from_spec(found)
+    found.loader.exec_module(cbg)
     text, names = cbg.script()
     ours = subprocess.run([os.path.join(args.build, 'tools', 'canvas-ops')], input=text, check=True,
                           capture_output=True, text=True).stdout
