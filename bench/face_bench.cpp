@@ -1,17 +1,18 @@
 // The face's costs on the software canvas: building each pattern's face, a
 // paint (the face copied out plus the two hands), the picture stretched up
 // and shrunk, and the design dialog's slider step (a rebuild plus a paint),
-// each at the client sizes of a small clock, a large one, full HD and 4K,
-// beside this machine's memory-bandwidth floor at the same size (one fill
-// and one copy of the whole image).  bench/face_report.py sets these beside
-// GDI's times for the same operations.
+// each at the client sizes of a small clock, 256 x 256, a large one, full HD
+// and 4K, beside this machine's memory-bandwidth floor at the same size (one
+// fill and one copy of the whole image, and one read of a stretch's source).
+// bench/report.py sets these beside GDI's times for the same operations.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "app/clock.h"
 #include "render/dial.h"
 #include "render/face.h"
-#include "render/ops_recorder.h"
+#include "instruments/pictures.h"
 #include "render/software_canvas.h"
 
 namespace {
@@ -21,7 +22,8 @@ using namespace sorika;
 struct Size {
     int w, h;
 };
-constexpr Size kSizes[] = {{48, 48}, {1024, 1024}, {1920, 1080}, {3840, 2160}};
+constexpr Size kSizes[] = {{48, 48}, {256, 256}, {1024, 1024}, {1920, 1080}, {3840, 2160}};
+constexpr int kSizeCount = 5;
 
 DesignRecord BenchDesign(Pattern pattern, bool frame) {
     DesignRecord d{};
@@ -58,6 +60,23 @@ void BM_BuildFace(benchmark::State& state) {
     Image face(s.w, s.h, 0);
     SoftwareCanvas canvas(face);
     for (auto _ : state) {
+        BuildFaceImage(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
+        benchmark::DoNotOptimize(face.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+
+// The same build painting every span as it comes (overdraw and all), for
+// comparison.
+void BM_BuildFaceInOrder(benchmark::State& state) {
+    const auto pattern = static_cast<Pattern>(state.range(0));
+    const Size s = kSizes[state.range(1)];
+    const DesignRecord d = BenchDesign(pattern, state.range(2) != 0);
+    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
+    Image face(s.w, s.h, 0);
+    SoftwareCanvas canvas(face);
+    for (auto _ : state) {
         BuildFace(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
         benchmark::DoNotOptimize(face.pixels.data());
         benchmark::ClobberMemory();
@@ -66,13 +85,14 @@ void BM_BuildFace(benchmark::State& state) {
 }
 
 void BuildFaceArgs(benchmark::internal::Benchmark* b) {
-    for (int size = 0; size < 4; ++size) {
-        for (int p = 0; p <= 12; ++p) b->Args({p, size, 0});
-        b->Args({1, size, 1});  // the frame colour and the round clip
-        b->Args({2, size, 1});
+    for (int size = 0; size < kSizeCount; ++size) {
+        for (int frame = 0; frame < 2; ++frame) {  // frame: the frame colour and the round clip
+            for (int p = 0; p <= 12; ++p) b->Args({p, size, frame});
+        }
     }
 }
 BENCHMARK(BM_BuildFace)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildFaceInOrder)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
 
 // What a paint costs: the face image copied to the window, then the hands.
 void BM_Paint(benchmark::State& state) {
@@ -94,7 +114,7 @@ void BM_Paint(benchmark::State& state) {
     }
     SetLabel(state, s);
 }
-BENCHMARK(BM_Paint)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paint)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
 
 // The 640 x 480 picture onto the whole client.
 void BM_Stretch(benchmark::State& state) {
@@ -117,21 +137,53 @@ BENCHMARK(BM_Stretch)
     ->Args({3840, 2160})
     ->Unit(benchmark::kMicrosecond);
 
-// The design dialog's slider: every step rebuilds the face and paints.
-// args: size index, pattern
+// A source of the given size with no structure onto the given destination:
+// the canvas benchmark's 2 x shrink and 3 x stretch up at 1024 x 1024.
+// args: destination width, height, source width, height
+void BM_StretchSource(benchmark::State& state) {
+    const Size s{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    Image source(static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+        source.pixels[i] = static_cast<Pixel>(i * 2654435761u) & 0xFFFFFFu;
+    }
+    Image window(s.w, s.h, 0);
+    SoftwareCanvas canvas(window);
+    for (auto _ : state) {
+        canvas.StretchImage(s.w, s.h, source, source.width, source.height);
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+BENCHMARK(BM_StretchSource)
+    ->Args({1024, 1024, 2048, 2048})
+    ->Args({1024, 1024, 341, 341})
+    ->Unit(benchmark::kMicrosecond);
+
+// The design dialog's slider: every step rebuilds the face image as the
+// clock does (not at all when the face's inputs are unchanged) and paints.
+// args: size index, pattern, what the step changes (0 the hand thickness,
+// 1 a face colour)
 void BM_SliderStep(benchmark::State& state) {
     const Size s = kSizes[state.range(0)];
+    const bool faceColour = state.range(2) != 0;
     DesignRecord d = BenchDesign(static_cast<Pattern>(state.range(1)), true);
     const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
-    Image face(s.w, s.h, 0);
+    FaceImage face;
+    face.Reset(s.w, s.h);
+    PictureStore pictures;
+    pictures.Replace(MakeTestImage(640, 480));
     Image window(s.w, s.h, 0);
-    SoftwareCanvas faceCanvas(face);
     SoftwareCanvas canvas(window);
     int step = 0;
     for (auto _ : state) {
-        d.handThickness = static_cast<std::uint8_t>(1 + step++ % 40);
-        BuildFace(faceCanvas, d, g, d.pattern == Pattern::Bitmap ? &Picture() : nullptr);
-        canvas.CopyImage(s.w, s.h, face);
+        if (faceColour) {
+            d.colour[0] = static_cast<COLORREF>(0x2040C0 + step++ % 40);
+        } else {
+            d.handThickness = static_cast<std::uint8_t>(1 + step++ % 40);
+        }
+        face.Build(d, g, pictures);
+        canvas.CopyImage(s.w, s.h, face.image);
         DrawHands(canvas, g, d, 10, 10);
         benchmark::DoNotOptimize(window.pixels.data());
         benchmark::ClobberMemory();
@@ -139,7 +191,7 @@ void BM_SliderStep(benchmark::State& state) {
     SetLabel(state, s);
 }
 BENCHMARK(BM_SliderStep)
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 0}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // The floor: one fill and one copy of the whole image, no canvas.  The fill
@@ -156,7 +208,7 @@ void BM_FloorFill(benchmark::State& state) {
     }
     SetLabel(state, s);
 }
-BENCHMARK(BM_FloorFill)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorFill)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_FloorCopy(benchmark::State& state) {
     const Size s = kSizes[state.range(0)];
@@ -169,6 +221,30 @@ void BM_FloorCopy(benchmark::State& state) {
     }
     SetLabel(state, s);
 }
-BENCHMARK(BM_FloorCopy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorCopy)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
+
+// Reading a w x h image once (an AND over its pixels, as a shrink combines
+// them): the floor of any stretch from it.  args: width, height
+void BM_FloorRead(benchmark::State& state) {
+    Image image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0x123456);
+    // Four lanes of 4 pixels, so the read runs at vector width.
+    typedef Pixel Lanes __attribute__((vector_size(16)));
+    for (auto _ : state) {
+        Lanes acc[4];
+        std::memset(acc, 0xFF, sizeof acc);
+        const Pixel* p = image.pixels.data();
+        const std::size_t n = image.pixels.size() / 16 * 16;
+        for (std::size_t i = 0; i < n; i += 16) {
+            for (int k = 0; k < 4; ++k) {
+                Lanes v;
+                std::memcpy(&v, p + i + 4 * k, sizeof v);
+                acc[k] &= v;
+            }
+        }
+        benchmark::DoNotOptimize(acc);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorRead)->Args({640, 480})->Args({2048, 2048})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

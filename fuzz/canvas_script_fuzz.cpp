@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "render/canvas_script.h"
+#include "instruments/canvas_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Small canvases and few timed passes keep each run short; the drawing
@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sorika::CanvasScriptLimits limits;
     limits.maxPixels = 1 << 16;
     limits.maxBenchPasses = 4;
+    // Inputs of odd length draw through the gathered rows (the large faces' path).
+    limits.gatherRows = size % 2 == 1;
     const sorika::CanvasScriptResult result =
         sorika::RunCanvasScript(std::string_view(reinterpret_cast<const char*>(data), size), limits);
     if (result.status != 0 && result.status != 2) std::abort();

@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "render/canvas_script.h"
+#include "instruments/canvas_script.h"
 #include "render/region.h"
 #include "render/software_canvas.h"
 
@@ -53,9 +54,14 @@ TEST_P(GoldenFixture, MatchesTheOracle) {
     const std::string want = ReadFile(kGoldenDir + name + ".out");
     ASSERT_FALSE(ops.empty()) << name;
     ASSERT_FALSE(want.empty()) << name;
-    const CanvasScriptResult result = RunCanvasScript(ops);
-    EXPECT_EQ(result.status, 0) << result.error;
-    EXPECT_TRUE(result.output == want) << name << ": " << FirstDifference(result.output, want);
+    for (const bool gatherRows : {false, true}) {
+        CanvasScriptLimits limits;
+        limits.gatherRows = gatherRows;
+        const CanvasScriptResult result = RunCanvasScript(ops, limits);
+        EXPECT_EQ(result.status, 0) << result.error;
+        EXPECT_TRUE(result.output == want) << name << (gatherRows ? " (rows gathered)" : "") << ": "
+                                           << FirstDifference(result.output, want);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, GoldenFixture,
@@ -219,6 +225,98 @@ TEST(SoftwareCanvas, ClippedEqualsUnclippedInsideTheClip) {
             }
             EXPECT_EQ(differing, 0) << shape.name << " through " << clip.name;
         }
+    }
+}
+
+// Random drawings (shapes over each other, clips, images copied and
+// stretched in between) painted span by span and with the spans gathered
+// and painted row by row: the same pixels, on images down to one pixel and
+// of odd widths, with rows wholly covered (painted as blocks) and rows of
+// many spans.
+TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
+    std::mt19937 rng(14);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 400; ++round) {
+        const int w = pick(0, 3) == 0 ? pick(1, 3) : pick(1, 70);
+        const int h = pick(0, 3) == 0 ? pick(1, 3) : pick(1, 70);
+        Image source(pick(1, 90), pick(1, 90));
+        for (Pixel& p : source.pixels) p = static_cast<Pixel>(rng()) & 0xFFFFFFu;
+        std::vector<std::function<void(SoftwareCanvas&)>> ops;
+        const int count = pick(0, 4) == 0 ? pick(30, 45) : pick(1, 12);  // rows past 32 spans too
+        for (int k = 0; k < count; ++k) {
+            const int x0 = pick(-10, w + 10), y0 = pick(-10, h + 10), x1 = pick(-10, w + 10), y1 = pick(-10, h + 10);
+            const COLORREF c = static_cast<COLORREF>(pick(0, 5) * 0x332211);
+            switch (pick(0, 10)) {
+            case 0: ops.push_back([=](SoftwareCanvas& a) { a.FillRectangle(x0, y0, x1, y1, c); }); break;
+            case 1:  // the whole image, often unclipped: a ground under what follows
+                ops.push_back([=](SoftwareCanvas& a) {
+                    if (x0 < y0) a.SetClipRectangle(-1, -1, w + 1, h + 1);
+                    a.FillRectangle(0, 0, w, h, c);
+                });
+                break;
+            case 2: {
+                const int r = pick(0, 30);
+                ops.push_back([=](SoftwareCanvas& a) { a.FillCircle(x0, y0, r, c); });
+                break;
+            }
+            case 3: ops.push_back([=](SoftwareCanvas& a) { a.FillEllipse(x0, y0, x1, y1, c); }); break;
+            case 4: {
+                const int r = pick(1, 40);
+                ops.push_back([=](SoftwareCanvas& a) { a.FillChord(x0, y0, r, x1, y1, x0 - 5, y0 + 3, c); });
+                break;
+            }
+            case 5: {
+                const Point pts[5] = {{x0, y0}, {x1, y1}, {pick(-10, w + 10), pick(-10, h + 10)},
+                                      {pick(-10, w + 10), pick(-10, h + 10)}, {x1, y0}};
+                const int n = pick(2, 5);
+                ops.push_back([=](SoftwareCanvas& a) { a.FillPolygon(pts, n, c); });
+                break;
+            }
+            case 6: ops.push_back([=](SoftwareCanvas& a) { a.DrawLine(x0, y0, x1, y1, c); }); break;
+            case 7: ops.push_back([=](SoftwareCanvas& a) { a.SetClipEllipse(x0, y0, x1, y1); }); break;
+            case 8: ops.push_back([=](SoftwareCanvas& a) { a.SetClipRectangle(x0, y0, x1, y1); }); break;
+            case 9: ops.push_back([&source, x0, y0](SoftwareCanvas& a) { a.StretchImage(x0, y0, source, source.width, source.height); }); break;
+            default: ops.push_back([&source, x0, y0](SoftwareCanvas& a) { a.CopyImage(x0, y0, source); }); break;
+            }
+        }
+        Image plain(w, h, kBackground), gathered(w, h, kBackground);
+        SoftwareCanvas a(plain), b(gathered);
+        b.BeginRows();
+        for (const auto& op : ops) {
+            op(a);
+            op(b);
+        }
+        b.EndRows();
+        ASSERT_TRUE(plain.pixels == gathered.pixels) << "round " << round << ", " << w << " x " << h;
+    }
+}
+
+// The elliptic clip set again with the same box (as every build of a
+// framed face does, after a rectangular clip in between, and after the
+// image changed size) allows the same pixels as when it was first set.
+TEST(SoftwareCanvas, EllipticClipSetAgainAllowsTheSamePixels) {
+    const int boxes[][4] = {{1, 1, 31, 31}, {-5, 3, 20, 40}, {4, 4, 5, 30}, {30, 30, 2, 2}, {0, 0, 0, 0}};
+    for (const auto& b : boxes) {
+        Image once(33, 31, kBackground), again(33, 31, kBackground);
+        SoftwareCanvas first(once), second(again);
+        first.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        first.FillRectangle(0, 0, 33, 31, 0x123456);
+        for (const auto& other : boxes) second.SetClipEllipse(other[0], other[1], other[2], other[3]);
+        second.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        second.SetClipRectangle(0, 0, 33, 31);
+        second.FillRectangle(0, 0, 33, 31, kBackground);
+        second.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        second.FillRectangle(0, 0, 33, 31, 0x123456);
+        EXPECT_TRUE(once.pixels == again.pixels) << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+        // A new size: the rows of the old one are not reused.
+        again = Image(20, 40, kBackground);
+        once = Image(20, 40, kBackground);
+        SoftwareCanvas fresh(once);
+        fresh.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        fresh.FillRectangle(0, 0, 20, 40, 0x123456);
+        second.SetClipEllipse(b[0], b[1], b[2], b[3]);
+        second.FillRectangle(0, 0, 20, 40, 0x123456);
+        EXPECT_TRUE(once.pixels == again.pixels) << "resized: " << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
     }
 }
 

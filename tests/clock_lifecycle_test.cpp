@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -272,6 +273,7 @@ TEST_F(RebuildFaceTest, NoPictureFallsBackToMonoColorAfterTheMessage) {
         UseBitmapPattern("");
         // While the box is open the face has not been rebuilt yet.
         c.clock.face.image.pixels.assign(c.clock.face.image.pixels.size(), 0xABCDEF);
+        c.clock.face.built.reset();  // written behind the builds' back: no face is held
         Pixel whileOpen = 0;
         c.fake.messageBoxes.whileOpen = [&] { whileOpen = c.clock.face.image.at(20, 20); };
         c.fake.messageBoxes.shown.clear();
@@ -312,6 +314,46 @@ TEST_F(RebuildFaceTest, AReadablePictureLoadsSilentlyAndALoadedOneIsKept) {
     RebuildFace(c.clock, nullptr);
     EXPECT_TRUE(c.fake.messageBoxes.shown.empty());
     EXPECT_EQ(c.clock.face.image.at(35, 20), 0x00FF00u);
+}
+
+// A rebuild whose face inputs are unchanged keeps the face image (a pixel
+// marked behind the builds' back survives it); a change of any face input,
+// a new picture at the same address, or a new image of the same size builds
+// the face again.
+TEST_F(RebuildFaceTest, KeepsTheFaceWhenOnlyTheHandsChange) {
+    DesignRecord& d = c.clock.settings.Design;
+    RebuildFace(c.clock, nullptr);
+    auto mark = [&] { c.clock.face.image.row(20)[20] = 0xABCDEFu; };
+    auto rebuilt = [&] { return c.clock.face.image.at(20, 20) != 0xABCDEFu; };
+    mark();
+    d.handThickness = static_cast<std::uint8_t>(d.handThickness + 7);
+    d.handColour ^= 0xFFu;
+    d.handShape = HandShape::Triangle;
+    RebuildFace(c.clock, &c.window());
+    EXPECT_FALSE(rebuilt());
+    const std::vector<std::function<void()>> changes = {
+        [&] { d.colour[0] ^= 1u; },
+        [&] { d.tickStyle = TickStyle::Type2; },
+        [&] { d.tickColour ^= 1u; },
+        [&] { d.frameColourOn = 1; },
+        [&] { d.frameColour ^= 1u; },
+        [&] { d.pattern = Pattern::Check1; },
+        [&] { c.clock.face.Reset(c.clock.face.image.width, c.clock.face.image.height); },
+        [&] {
+            UseBitmapPattern(WriteBmp());
+            c.clock.pictures.Release();
+        },
+        [&] {
+            Image picture(3, 3, 0x00FF00u);
+            c.clock.pictures.Replace(std::move(picture));  // same store, same address
+        },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        mark();
+        changes[i]();
+        RebuildFace(c.clock, nullptr);
+        EXPECT_TRUE(rebuilt()) << "change " << i;
+    }
 }
 
 TEST(ClockStart, PictureFallbackAtStartComesBeforeTheWindowIsShown) {

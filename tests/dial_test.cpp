@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/ops_recorder.h"
+#include "instruments/ops_recorder.h"
 
 namespace sorika {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "render/dial.h"
 #include "render/face.h"
-#include "render/ops_recorder.h"
+#include "instruments/ops_recorder.h"
 
 namespace sorika {
 

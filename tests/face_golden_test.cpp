@@ -82,10 +82,13 @@ std::vector<GoldenCase> LoadGoldens(const std::string& name) {
     return cases;
 }
 
-std::vector<std::string> Render(const FaceCase& c) {
+// Drawn span by span, or with the spans gathered and painted row by row.
+std::vector<std::string> Render(const FaceCase& c, bool gatherRows) {
     Image image(c.width, c.height, 0);  // black, as the first build finds it
     SoftwareCanvas canvas(image);
+    if (gatherRows) canvas.BeginRows();
     DrawFaceCase(canvas, c);
+    if (gatherRows) canvas.EndRows();
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::vector<std::string> rows;
     for (int y = 0; y < image.height; ++y) {
@@ -131,8 +134,11 @@ void CheckGoldens(const std::string& name) {
         // The face code still draws the operations the golden was made from.
         EXPECT_EQ(FaceCaseOps(*c), g.ops) << g.header;
         ASSERT_EQ(g.rows.size(), static_cast<std::size_t>(c->height)) << g.header;
-        const auto got = Render(*c);
-        EXPECT_TRUE(got == g.rows) << g.header << "\n" << Difference(got, g.rows);
+        for (const bool gatherRows : {false, true}) {
+            const auto got = Render(*c, gatherRows);
+            EXPECT_TRUE(got == g.rows) << g.header << (gatherRows ? " (rows gathered)" : "") << "\n"
+                                       << Difference(got, g.rows);
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "render/ops_recorder.h"
+#include "instruments/ops_recorder.h"
 
 namespace sorika {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ops_recorder.h"
+#include "instruments/ops_recorder.h"
 
 namespace sorika {
 namespace {

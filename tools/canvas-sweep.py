@@ -2,8 +2,14 @@
 """Random sweep of the software canvas against real GDI (the gdi-oracle under
 Wine).  Not part of the test suite: it needs Wine and takes a while.
 
-    python3 tools/canvas-sweep.py [--cases N] [--seed S] [--kinds a,b] \
+    python3 tools/canvas-sweep.py [--cases N] [--seed S] [--kinds a,b] [--rows] \
         [--canvas-ops build/tools/canvas-ops] [--oracle PATH] [--keep DIR]
+
+With --rows the software canvas gathers its spans and paints them row by
+row (canvas-ops --rows, the path large faces take).  The 'layers' kind
+stacks shapes over a whole-canvas ground with clips set, reset and set
+again; sizes include one- and two-pixel canvases, odd widths and widths
+around the 64-pixel switch of the long fills.
 
 Each case is a small canvas, a few operations of one kind (sometimes behind
 a rectangular or elliptic clip) and a 'mask' (or 'hex' for images).  The two
@@ -277,8 +283,9 @@ def gen_stretch(rng, size):
                 for _ in range(sh)]
         ops.append("image %d %d\n%s" % (sw, sh, "\n".join(rows)))
     ops += clip_op(rng, size)
-    dw = rng.choice([1, 1, 2, rng.randint(1, sw), rng.randint(1, 40)])
-    dh = rng.choice([1, 1, 2, rng.randint(1, sh), rng.randint(1, 40)])
+    # Halves: every column (row) the AND of two sources.
+    dw = rng.choice([1, 1, 2, rng.randint(1, sw), rng.randint(1, 40), max(1, sw // 2)])
+    dh = rng.choice([1, 1, 2, rng.randint(1, sh), rng.randint(1, 40), max(1, sh // 2)])
     if rng.random() < 0.05:
         dw = rng.randint(100, 5000)
     if rng.random() < 0.05:
@@ -315,12 +322,44 @@ def gen_colour(rng, size):
     return ops
 
 
+def gen_layers(rng, size):
+    """Shapes over each other, as a face stacks them: a ground over the whole
+    canvas, then discs, boxes, polygons, chords and lines, under clips that
+    come and go (the same ellipse set again, as every framed build does)."""
+    ops = []
+    ellipse = "clipellipse %d %d %d %d" % (rng.randint(-2, 2), rng.randint(-2, 2),
+                                           size + rng.randint(-2, 2), size + rng.randint(-2, 2))
+    for _ in range(rng.randint(2, 9)):
+        q = rng.random()
+        if q < 0.15:
+            ops.append("rect 0 0 %d %d %d" % (size, size, colour(rng)))
+        elif q < 0.25:
+            ops.append(rng.choice([ellipse, "noclip", "cliprect 0 0 %d %d" % (size, size)] + clip_op(rng, size)))
+        elif q < 0.45:
+            ops.append("circle %d %d %d %d" % (rng.randint(-3, size + 3), rng.randint(-3, size + 3),
+                                               rng.randint(0, size), colour(rng)))
+        elif q < 0.6:
+            ops.append("rect %d %d %d %d %d" % (small_box(rng, size, size) + (colour(rng),)))
+        elif q < 0.7:
+            pts = [(rng.randint(-4, size + 4), rng.randint(-4, size + 4)) for _ in range(rng.randint(3, 6))]
+            ops.append("poly %d %d %s" % (colour(rng), len(pts), " ".join("%d %d" % pt for pt in pts)))
+        elif q < 0.8:
+            c, r = size // 2, max(1, size // 2)
+            ops.append("chord %d %d %d %d %d %d %d %d" % (c, c, r, c - r, c, c + r, c, colour(rng)))
+        elif q < 0.9:
+            ops.append("ellipse %d %d %d %d %d" % (small_box(rng, size, size) + (colour(rng),)))
+        else:
+            ops.append("line %d %d %d %d %d" % (small_box(rng, size, size) + (colour(rng),)))
+    return ops
+
+
 KINDS = {
     "rect": gen_rect, "ellipse": gen_ellipse, "circle": gen_circle, "region": gen_region,
     "line": gen_line, "poly": gen_poly, "chord": gen_chord, "stretch": gen_stretch,
-    "copy": gen_copy, "colour": gen_colour,
+    "copy": gen_copy, "colour": gen_colour, "layers": gen_layers,
 }
 IMAGE_KINDS = {"stretch", "copy", "colour"}
+TINY_KINDS = {"layers", "rect", "copy", "stretch", "colour"}  # also drawn on 1 to 3 pixel canvases
 
 
 def split_outputs(text, cases):
@@ -351,6 +390,7 @@ def main():
     ap.add_argument("--oracle", default=os.path.join(SHARED, "tools", "gdi-oracle", "gdi-oracle"))
     ap.add_argument("--gdiref", default=os.path.join(SHARED, "tools", "gdi-rules"))
     ap.add_argument("--keep", default="")
+    ap.add_argument("--rows", action="store_true", help="the canvas gathers its spans and paints row by row")
     args = ap.parse_args()
     sys.path.insert(0, args.gdiref)
     global gdiref
@@ -360,7 +400,8 @@ def main():
     cases = []
     for kind in args.kinds.split(","):
         for _ in range(args.cases):
-            size = rng.choice([16, 24, 32, 48])
+            tiny = [1, 2, 3] if kind in TINY_KINDS else []
+            size = rng.choice([16, 24, 32, 48, 63, 64, 65, 67, 129] + tiny)
             cases.append((kind, size, KINDS[kind](rng, size)))
     script = []
     for kind, size, ops in cases:
@@ -368,7 +409,8 @@ def main():
         script.extend(ops)
         script.append("hex" if kind in IMAGE_KINDS else "mask")
     text = "\n".join(script) + "\n"
-    ours = subprocess.run([args.canvas_ops], input=text.encode(), capture_output=True, check=True).stdout
+    ours = subprocess.run([args.canvas_ops] + (["--rows"] if args.rows else []), input=text.encode(),
+                          capture_output=True, check=True).stdout
     gdi = subprocess.run([args.oracle], input=text.encode(), capture_output=True, check=True).stdout
     ours_p = split_outputs(ours.decode("latin-1"), cases)
     gdi_p = split_outputs(gdi.decode("latin-1"), cases)

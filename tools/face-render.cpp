@@ -17,6 +17,7 @@
 #include <string>
 
 #include "files/picture_store.h"
+#include "instruments/pictures.h"
 #include "render/dial.h"
 #include "render/face.h"
 #include "render/software_canvas.h"
@@ -82,20 +83,15 @@ int main(int argc, char** argv) {
     const DialGeometry g = ComputeDialGeometry({0, 0, width, height});
     Image face(width, height, 0);
     SoftwareCanvas faceCanvas(face);
-    BuildFace(faceCanvas, design, g, pictures.picture());
+    BuildFaceImage(faceCanvas, design, g, pictures.picture());
 
     // The paint, onto the window's image.
     Image window(width, height, 0);
     SoftwareCanvas windowCanvas(window);
     ComposeClock(windowCanvas, &face, g, design, hour, minute);
 
-    std::string out = "P6\n" + std::to_string(width) + ' ' + std::to_string(height) + "\n255\n";
-    out.reserve(out.size() + window.pixels.size() * 3);
-    for (const Pixel p : window.pixels) {
-        out += static_cast<char>((p >> 16) & 0xFF);
-        out += static_cast<char>((p >> 8) & 0xFF);
-        out += static_cast<char>(p & 0xFF);
-    }
+    std::string out;
+    AppendPpm(out, width, height, window);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "face-render: cannot write the picture\n");
         return 2;

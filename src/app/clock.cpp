@@ -110,12 +110,21 @@ void ToggleFrame(Clock& clock, ClockWindow& window) {
 
 void FaceImage::Reset(int width, int height) {
     canvas.reset();
+    built.reset();
     image = Image(width, height);
     canvas = std::make_unique<SoftwareCanvas>(image);
 }
 
+void FaceImage::Build(const DesignRecord& design, const DialGeometry& g, const PictureStore& pictures) {
+    const FaceInputs inputs = FaceInputsOf(design, g, pictures.picture(), pictures.generation());
+    if (built == inputs) return;
+    BuildFaceImage(*canvas, design, g, pictures.picture());
+    built = inputs;
+}
+
 void FaceImage::Release() {
     canvas.reset();
+    built.reset();
     image = Image();
 }
 
@@ -156,9 +165,7 @@ int RebuildFace(Clock& clock, ClockWindow* window) {
                                           MessageIcon::Error);
         design.pattern = Pattern::MonoColor;
     }
-    if (!clock.face.empty()) {
-        BuildFace(*clock.face.canvas, design, clock.geometry, clock.pictures.picture());
-    }
+    if (!clock.face.empty()) clock.face.Build(design, clock.geometry, clock.pictures);
     if (window == nullptr) return 0;
     PaintClockNow(clock, *window);
     return 1;

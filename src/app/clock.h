@@ -7,11 +7,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/date_tip.h"
 #include "model/records.h"
 #include "platform/platform.h"
 #include "render/dial.h"
+#include "render/face.h"
 #include "render/image.h"
 #include "render/software_canvas.h"
 #include "files/picture_store.h"
@@ -30,9 +32,14 @@ struct FaceImage {
 
     Image image;
     std::unique_ptr<SoftwareCanvas> canvas;  // draws into image; null while empty
+    // What the image was last built from; none for a new image.
+    std::optional<FaceInputs> built;
 
     bool empty() const { return canvas == nullptr; }
     void Reset(int width, int height);
+    // Builds the face for these inputs, unless the image holds it already.
+    // The image must exist.
+    void Build(const DesignRecord& design, const DialGeometry& g, const PictureStore& pictures);
     void Release();
 };
 

@@ -14,6 +14,7 @@
 // draw from, so loading needs no window.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -31,14 +32,25 @@ public:
     int width() const { return picture_.width; }   // 0 when none
     int height() const { return picture_.height; }
 
+    // Counts the changes of the picture, so that a face drawn from an
+    // earlier picture at the same address is told apart.
+    std::uint64_t generation() const { return generation_; }
+
     // Puts a decoded picture in place of the one held (an empty image
     // leaves the store empty).
-    void Replace(Image picture) { picture_ = std::move(picture); }
+    void Replace(Image picture) {
+        picture_ = std::move(picture);
+        ++generation_;
+    }
     // Frees the picture; the store is empty again.
-    void Release() { picture_ = Image(); }
+    void Release() {
+        picture_ = Image();
+        ++generation_;
+    }
 
 private:
     Image picture_;
+    std::uint64_t generation_ = 0;
 };
 
 // What the picture pattern's fall-back to "Mono Color" tells the user.

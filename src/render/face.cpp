@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/patterns.h"
+#include "render/software_canvas.h"
 
 namespace sorika {
 
@@ -59,6 +60,40 @@ void ComposeClock(Canvas& canvas, const Image* face, const DialGeometry& g, cons
     if (face != nullptr)
         canvas.CopyImage(std::min(g.client.right, face->width), std::min(g.client.bottom, face->height), *face);
     DrawHands(canvas, g, design, hour, minute);
+}
+
+// Faces of up to this many pixels (2 MiB) stay in the processor's nearer
+// caches while they are built, so shapes painted over each other cost
+// little and gathering the spans would cost more than it saves.
+constexpr std::int64_t kGatherRowsAbovePixels = std::int64_t{1} << 19;
+
+void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const DialGeometry& g,
+                    const Image* picture) {
+    const std::int64_t pixels = std::int64_t{g.client.right} * g.client.bottom;
+    if (pixels <= kGatherRowsAbovePixels) {
+        BuildFace(canvas, design, g, picture);
+        return;
+    }
+    canvas.BeginRows();
+    BuildFace(canvas, design, g, picture);
+    canvas.EndRows();
+}
+
+FaceInputs FaceInputsOf(const DesignRecord& design, const DialGeometry& g, const Image* picture,
+                        std::uint64_t pictureGeneration) {
+    FaceInputs in;
+    for (int i = 0; i < 4; ++i) in.colour[i] = design.colour[i];
+    in.tickColour = design.tickColour;
+    in.frameColour = design.frameColour;
+    in.frameColourOn = design.frameColourOn;
+    in.pattern = design.pattern;
+    in.tickStyle = design.tickStyle;
+    in.geometry = g;
+    if (design.pattern == Pattern::Bitmap) {
+        in.picture = picture;
+        in.pictureGeneration = pictureGeneration;
+    }
+    return in;
 }
 
 }  // namespace sorika

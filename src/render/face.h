@@ -13,6 +13,8 @@
 
 namespace sorika {
 
+class SoftwareCanvas;
+
 // Builds the whole face on the face image's canvas for this design and
 // geometry.  picture is the loaded dial picture or null.  The image is never
 // cleared first: what the pattern does not paint keeps its earlier pixels.
@@ -24,6 +26,32 @@ void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g
 // moment (face null: none yet), then the hour hand and the minute hand.
 void ComposeClock(Canvas& canvas, const Image* face, const DialGeometry& g, const DesignRecord& design,
                   int hour, int minute);
+
+// BuildFace on a software canvas.  A large face is written to memory once
+// a pixel: the canvas gathers the spans of the whole face and paints them
+// row by row.
+void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const DialGeometry& g,
+                    const Image* picture);
+
+// Everything a face is built from.  A build paints each pixel it reaches
+// from these alone, so building again over its own result changes nothing:
+// a face whose inputs are unchanged (a step of the hands' thickness, shape
+// or colour) keeps its image as it is.  pictureGeneration tells pictures
+// held at one address apart; the picture counts for the picture pattern only.
+struct FaceInputs {
+    COLORREF colour[4] = {};
+    COLORREF tickColour = 0;
+    COLORREF frameColour = 0;
+    std::uint8_t frameColourOn = 0;
+    Pattern pattern{};
+    TickStyle tickStyle{};
+    DialGeometry geometry;
+    const Image* picture = nullptr;
+    std::uint64_t pictureGeneration = 0;
+    friend bool operator==(const FaceInputs&, const FaceInputs&) = default;
+};
+FaceInputs FaceInputsOf(const DesignRecord& design, const DialGeometry& g, const Image* picture,
+                        std::uint64_t pictureGeneration);
 
 // The tick dots of one style in the design's tick colour; styles other than
 // Type1 and Type2 draw none.

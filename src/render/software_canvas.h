@@ -43,6 +43,15 @@ public:
     // Paints any region, through the clip.
     void FillRegion(const Region& region, COLORREF colour);
 
+    // From BeginRows to EndRows the primitives' spans are gathered instead
+    // of painted, and EndRows paints them row by row, each row's spans in
+    // their order while the row is in the cache: the pixels that painting
+    // them as they come gives, with memory written once a pixel however
+    // much the shapes overlap.  StretchImage and CopyImage paint what is
+    // gathered first.  A change of the image's size drops what is gathered.
+    void BeginRows();
+    void EndRows();
+
 private:
     struct Vertex {
         std::int64_t x;
@@ -70,14 +79,46 @@ private:
         std::int32_t last;  // exclusive
     };
 
+    struct GatheredSpan {
+        std::int32_t y;
+        std::int32_t left;
+        std::int32_t right;  // exclusive
+        Pixel pixel;
+    };
+
     void SyncSize();
+    // One span, already inside the clip: gathered or painted.
+    void PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
+    void Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
+    void PaintGathered();
+    void PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count, const Pixel* ground);
     void FinishClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
                         Pixel pixel);
+    // A line's walk from its first step inside the clip's bounds.
+    struct LineWalk {
+        bool xMajor;
+        bool steep;          // x-major with runs of fewer than four pixels
+        std::int64_t step;   // +1 or -1 along the major axis
+        std::int64_t major;  // the current pixel
+        std::int64_t minor;
+        std::int64_t rem;    // the minor coordinate's remainder, in [0, q2)
+        std::int64_t inc;
+        std::int64_t q2;
+        std::int64_t steps;  // pixels left
+    };
     void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Pixel pixel);
+    bool StartLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, LineWalk& walk) const;
+    void LineSteep(LineWalk walk, Pixel pixel);
+    void LineRuns(LineWalk walk, Pixel pixel);
+    void LineColumn(LineWalk walk, Pixel pixel);
     void Polygon(const Vertex* points, std::size_t count, Pixel pixel);
     void PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel);
+    bool CollectEdges(const Vertex* points, std::size_t count, std::int64_t rowStart, std::int64_t rowEnd);
+    void SweepEdges(std::int64_t rowEnd, Pixel pixel);
+    void FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
+                        Pixel pixel);
     void BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h);
     std::size_t RingPosition(std::int64_t rx, std::int64_t ry) const;
     bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
@@ -96,6 +137,15 @@ private:
     bool clipFullWidth_ = false;  // every clip row spans the whole image width
     std::vector<std::int32_t> clipLeft_;
     std::vector<std::int32_t> clipRight_;
+    // The last elliptic clip: its box and the clip it gave, for this size.
+    struct EllipseClip {
+        bool valid = false;
+        int box[4] = {};
+        std::int64_t top = 0, bottom = 0, minX = 0, maxX = 0;
+        std::vector<std::int32_t> lefts;  // rows [top, bottom)
+        std::vector<std::int32_t> rights;
+    };
+    EllipseClip lastEllipse_;
 
     // Scratch kept between calls so drawing does not allocate.
     std::vector<Vertex> vertices_;
@@ -109,6 +159,12 @@ private:
     std::vector<SourceRun> columns_;
     std::vector<Pixel> rowBuffer_;
     std::vector<Pixel> andBuffer_;
+    bool gathering_ = false;
+    std::vector<GatheredSpan> gathered_;
+    bool hasGround_ = false;  // a fill of the whole image lies under the gathered spans
+    Pixel ground_ = 0;
+    std::vector<GatheredSpan> gatheredByRow_;
+    std::vector<std::uint32_t> gatheredRows_;
 };
 
 }  // namespace sorika

@@ -31,12 +31,14 @@ bool PrepareDisplay() {
         }
         return false;
     }
-    Display* connection = XOpenDisplay(nullptr);
-    if (connection == nullptr) {
+    // Checked with a connection of its own, closed again at once: the
+    // clock then talks to the server through Qt's connection alone.
+    Display* check = XOpenDisplay(nullptr);
+    if (check == nullptr) {
         std::fprintf(stderr, "sorika: cannot open the X display \"%s\"\n", display);
         return false;
     }
-    XCloseDisplay(connection);
+    XCloseDisplay(check);
     return true;
 }
 

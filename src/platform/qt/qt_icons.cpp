@@ -1,6 +1,7 @@
 #include "platform/qt/qt_icons.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QString>
 
 namespace sorika::qt {
@@ -10,20 +11,28 @@ QString IconFile(int id, int size) {
     return QStringLiteral(":/sorika/icons/icon%1-%2.png").arg(id).arg(size);
 }
 
+// Read as PNG by name, with Qt's own PNG reader: a reader that may guess
+// the format loads every image plugin to ask it, at start-up.
+QPixmap ReadPng(const QString& file) {
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 }  // namespace
 
 QIcon ResourceIcon(int id) {
     QIcon icon;
     for (int size : {16, 32, 48}) {
         const QString file = IconFile(id, size);
-        if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+        if (QFile::exists(file)) icon.addPixmap(ReadPng(file));
     }
     return icon;
 }
 
 QPixmap ResourceIconPixmap(int id, int size) {
     const QString file = IconFile(id, size);
-    if (QFile::exists(file)) return QPixmap(file);
+    if (QFile::exists(file)) return ReadPng(file);
     return ResourceIcon(id).pixmap(size, size);
 }
 

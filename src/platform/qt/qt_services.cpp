@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -124,22 +125,46 @@ void QtDateTips::ShowTip(const QPoint& global) {
 
 // --- beep ------------------------------------------------------------------------
 
+// libcanberra and the sound libraries it pulls in are loaded at the first
+// beep, not at start-up; null when the library is not there.
+struct QtBeeper::Canberra {
+    decltype(&ca_context_create) create;
+    decltype(&ca_context_destroy) destroy;
+    decltype(&ca_context_change_props) changeProps;
+    decltype(&ca_context_play) play;
+};
+
+const QtBeeper::Canberra* QtBeeper::LoadCanberra() {
+    static const Canberra* const library = []() -> const Canberra* {
+        void* handle = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (handle == nullptr) return nullptr;
+        static Canberra c;
+        c.create = reinterpret_cast<decltype(c.create)>(dlsym(handle, "ca_context_create"));
+        c.destroy = reinterpret_cast<decltype(c.destroy)>(dlsym(handle, "ca_context_destroy"));
+        c.changeProps = reinterpret_cast<decltype(c.changeProps)>(dlsym(handle, "ca_context_change_props"));
+        c.play = reinterpret_cast<decltype(c.play)>(dlsym(handle, "ca_context_play"));
+        if (!c.create || !c.destroy || !c.changeProps || !c.play) return nullptr;
+        return &c;
+    }();
+    return library;
+}
+
 QtBeeper::~QtBeeper() {
-    if (context_) ca_context_destroy(context_);
+    if (context_) canberra_->destroy(context_);
 }
 
 void QtBeeper::InformationBeep() {
     if (!context_ && !contextFailed_) {
-        if (ca_context_create(&context_) == CA_SUCCESS) {
-            ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "SORIKA",
-                                    CA_PROP_APPLICATION_ID, "sorika", CA_PROP_APPLICATION_ICON_NAME,
-                                    "sorika", nullptr);
+        canberra_ = LoadCanberra();
+        if (canberra_ != nullptr && canberra_->create(&context_) == CA_SUCCESS) {
+            canberra_->changeProps(context_, CA_PROP_APPLICATION_NAME, "SORIKA", CA_PROP_APPLICATION_ID,
+                                   "sorika", CA_PROP_APPLICATION_ICON_NAME, "sorika", nullptr);
         } else {
             context_ = nullptr;
             contextFailed_ = true;
         }
     }
-    if (context_ && ca_context_play(context_, 0, CA_PROP_EVENT_ID, "dialog-information",
+    if (context_ && canberra_->play(context_, 0, CA_PROP_EVENT_ID, "dialog-information",
                                     CA_PROP_EVENT_DESCRIPTION, "SORIKA", nullptr) == CA_SUCCESS) {
         return;
     }

@@ -62,6 +62,10 @@ public:
     void InformationBeep() override;
 
 private:
+    struct Canberra;
+    static const Canberra* LoadCanberra();
+
+    const Canberra* canberra_ = nullptr;
     ca_context* context_ = nullptr;
     bool contextFailed_ = false;
 };

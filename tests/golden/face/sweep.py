@@ -6,6 +6,11 @@ oracle under Wine and by BUILD/tools/canvas-ops; prints the cases whose
 output differs.  Not part of the tests (it needs Wine).
 
     python3 tests/golden/face/sweep.py BUILD [N] [SEED]
+
+The software side runs twice: drawing each span as it comes, and with the
+spans gathered and painted row by row (canvas-ops --rows, the path of large
+faces); both must equal GDI.  Sizes include one- and two-pixel clients, odd
+widths and widths around the 64-pixel switch of the long fills.
 """
 import os, random, subprocess, sys
 
@@ -17,7 +22,8 @@ oracle = os.path.normpath(os.path.join(here, '..', '..', '..', '..', 'shared', '
 
 cases = []
 for _ in range(count):
-    w = rng.choice([rng.randint(1, 64), rng.randint(1, 300), rng.randint(200, 900)])
+    w = rng.choice([rng.randint(1, 64), rng.randint(1, 300), rng.randint(200, 900),
+                    rng.choice([1, 2, 3, 63, 64, 65, 127, 129])])
     h = rng.choice([w, rng.randint(1, 300), rng.randint(1, 64)])
     p = rng.choice(list(range(13)) + [13, 200])
     extra = ''
@@ -34,13 +40,18 @@ def run(cmd, data):
 ops = subprocess.run([os.path.join(build, 'tools', 'face-ops')], input=('\n'.join(cases) + '\n').encode(),
                      capture_output=True, check=True).stdout
 gdi = run([oracle], ops)
-soft = run([os.path.join(build, 'tools', 'canvas-ops')], ops)
-pos = 0
-bad = 0
-for case in cases:
-    lines = int(case.split()[3]) + (0 if 'out=hex' in case else 1)  # a mask ends with '-'
-    if gdi[pos:pos + lines] != soft[pos:pos + lines]:
-        bad += 1
-        print('differs:', case)
-    pos += lines
-print(f'{count} cases, {bad} differ' + ('' if gdi == soft else ' (the outputs are not identical)'))
+status = 0
+for mode in ([], ['--rows']):
+    soft = run([os.path.join(build, 'tools', 'canvas-ops')] + mode, ops)
+    pos = 0
+    bad = 0
+    for case in cases:
+        lines = int(case.split()[3]) + (0 if 'out=hex' in case else 1)  # a mask ends with '-'
+        if gdi[pos:pos + lines] != soft[pos:pos + lines]:
+            bad += 1
+            print('differs' + (' (rows gathered)' if mode else '') + ':', case)
+        pos += lines
+    print(f'{" ".join(mode) or "spans as they come"}: {count} cases, {bad} differ' +
+          ('' if gdi == soft else ' (the outputs are not identical)'))
+    status = status or bad or gdi != soft
+sys.exit(1 if status else 0)

@@ -25,6 +25,10 @@ struct CanvasScriptResult {
 struct CanvasScriptLimits {
     long long maxPixels = 1LL << 26;
     int maxBenchPasses = 1 << 30;
+    // Draw with the canvas gathering its spans and painting them row by row
+    // (BeginRows .. EndRows) up to each output and at the end of each timed
+    // pass: the same pixels by the other path.
+    bool gatherRows = false;
 };
 
 CanvasScriptResult RunCanvasScript(std::string_view text, const CanvasScriptLimits& limits = {});

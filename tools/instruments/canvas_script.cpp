@@ -1,4 +1,4 @@
-#include "render/canvas_script.h"
+#include "instruments/canvas_script.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "instruments/pictures.h"
 #include "render/image.h"
 #include "render/software_canvas.h"
 
@@ -61,7 +62,9 @@ constexpr std::size_t kImageRowSize = 1 << 20;
 class Script {
 public:
     Script(LineReader& reader, const CanvasScriptLimits& limits)
-        : reader_(reader), limits_(limits), canvas_(image_) {}
+        : reader_(reader), limits_(limits), canvas_(image_) {
+        if (limits_.gatherRows) canvas_.BeginRows();
+    }
 
     int RunLine(std::string line);
     int RunBench(const std::vector<std::string>& lines, int passes);
@@ -76,6 +79,8 @@ private:
     void Mask();
     void Hex();
     void Dump();
+    // Paints what the canvas has gathered, when it gathers.
+    void Settle();
 
     bool Fits(long w, long h) const { return w > 0 && h > 0 && std::int64_t{w} * h <= limits_.maxPixels; }
 
@@ -92,6 +97,12 @@ private:
     long height_ = 0;
     Pixel background_ = 0;
 };
+
+void Script::Settle() {
+    if (!limits_.gatherRows) return;
+    canvas_.EndRows();
+    canvas_.BeginRows();
+}
 
 void Script::NewCanvas(long w, long h, COLORREF bg) {
     width_ = w;
@@ -128,9 +139,7 @@ void Script::TestImage(long w, long h) {
     for (int y = 0; y < source_.height; ++y) {
         Pixel* out = source_.row(y);
         for (int x = 0; x < source_.width; ++x) {
-            out[x] = (static_cast<Pixel>(std::int64_t{x} * 255 / w) << 16) |
-                     (static_cast<Pixel>(std::int64_t{y} * 255 / h) << 8) |
-                     static_cast<Pixel>((x ^ y) & 255);
+            out[x] = TestImagePixel(x, y, w, h);
         }
     }
 }
@@ -173,15 +182,7 @@ void Script::Hex() {
 }
 
 void Script::Dump() {
-    char header[64];
-    std::snprintf(header, sizeof header, "P6\n%ld %ld\n255\n", width_, height_);
-    output += header;
-    if (image_.empty()) return;
-    for (const Pixel p : image_.pixels) {
-        output += static_cast<char>((p >> 16) & 0xFF);
-        output += static_cast<char>((p >> 8) & 0xFF);
-        output += static_cast<char>(p & 0xFF);
-    }
+    AppendPpm(output, width_, height_, image_);
 }
 
 int Script::RunLine(std::string line) {
@@ -247,10 +248,13 @@ int Script::RunLine(std::string line) {
         const int w = n(), h = n();
         canvas_.CopyImage(w, h, source_);
     } else if (op == "mask") {
+        Settle();
         Mask();
     } else if (op == "hex") {
+        Settle();
         Hex();
     } else if (op == "dump") {
+        Settle();
         Dump();
     } else {
         error = "unknown operation '" + op + "'";
@@ -272,6 +276,7 @@ int Script::RunBench(const std::vector<std::string>& lines, int passes) {
         for (const std::string& line : lines) {
             if (RunLine(line) != 0) return 2;
         }
+        Settle();
         const auto t1 = std::chrono::steady_clock::now();
         if (pass >= 0) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }

@@ -1,6 +1,8 @@
-#include "render/ops_recorder.h"
+#include "instruments/ops_recorder.h"
 
 #include <cstdio>
+
+#include "instruments/pictures.h"
 
 namespace sorika {
 
@@ -22,33 +24,6 @@ std::string Ints(std::initializer_list<int> values) {
 }
 
 }  // namespace
-
-Image MakeTestImage(int width, int height) {
-    Image image(width, height);
-    for (int y = 0; y < image.height; ++y) {
-        Pixel* row = image.row(y);
-        for (int x = 0; x < image.width; ++x) {
-            row[x] = (static_cast<Pixel>(x * 255 / width) << 16) |
-                     (static_cast<Pixel>(y * 255 / height) << 8) |
-                     static_cast<Pixel>((x ^ y) & 255);
-        }
-    }
-    return image;
-}
-
-bool IsTestImage(const Image& image) {
-    if (image.empty()) return false;
-    for (int y = 0; y < image.height; ++y) {
-        const Pixel* row = image.row(y);
-        for (int x = 0; x < image.width; ++x) {
-            const Pixel p = (static_cast<Pixel>(x * 255 / image.width) << 16) |
-                            (static_cast<Pixel>(y * 255 / image.height) << 8) |
-                            static_cast<Pixel>((x ^ y) & 255);
-            if ((row[x] & 0xFFFFFFu) != p) return false;
-        }
-    }
-    return true;
-}
 
 void OpsRecorder::FillRectangle(int left, int top, int right, int bottom, COLORREF colour) {
     Append("rect" + Ints({left, top, right, bottom}) + ' ' + Colour(colour));

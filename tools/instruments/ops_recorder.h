@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "instruments/pictures.h"
 #include "render/canvas.h"
 
 namespace sorika {
@@ -43,10 +44,5 @@ private:
     bool writeSources_;
     std::string text_;
 };
-
-// The oracle's "testimage W H": pixel (x, y) is 0xRRGGBB with RR = x * 255 / W,
-// GG = y * 255 / H and BB = (x ^ y) & 255.
-Image MakeTestImage(int width, int height);
-bool IsTestImage(const Image& image);
 
 }  // namespace sorika
