@@ -35,6 +35,12 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // How much of n a skip may pass over: never beyond the size.
+    std::uint64_t SkippableOf(std::uint64_t n) const {
+        const std::uint64_t left = size_ > position_ ? size_ - position_ : 0;
+        return n < left ? n : left;
+    }
+
     std::intptr_t handle_ = -1;  // the system's handle of the open file, or -1
     Status status_ = Status::CannotOpen;
     std::uint64_t size_ = 0;

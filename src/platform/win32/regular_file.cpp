@@ -56,7 +56,7 @@ std::size_t RegularFile::Read(std::uint8_t* out, std::size_t n) {
 
 std::uint64_t RegularFile::Skip(std::uint64_t n) {
     if (status_ != Status::Ok || failed_) return 0;
-    const std::uint64_t k = std::min(n, size_ > position_ ? size_ - position_ : 0);
+    const std::uint64_t k = SkippableOf(n);
     if (k == 0) return 0;
     LARGE_INTEGER to{};
     to.QuadPart = static_cast<LONGLONG>(position_ + k);
