@@ -29,6 +29,7 @@
 //                                       dialog's own base units
 // Exit code 0 when the answer is there and right, 1 otherwise.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <cstdio>
