@@ -41,12 +41,13 @@ open_dialog() {
 }
 # Types into the file name field of a file dialog titled $1 and presses Enter.
 answer_file_dialog() {
-  wait_windows "$1" 1 >/dev/null || fail "no file dialog \"$1\""
+  local box
+  box=$(wait_windows "$1" 1) || fail "no file dialog \"$1\""
+  wait_focus "$box" || fail "the file dialog \"$1\" never had the focus"
   sleep 0.3
   xdotool type "$2"
   xdotool key Return
-  sleep 0.5
-  [ -z "$(other_windows "$1")" ] || fail "the file dialog \"$1\" stayed"
+  wait_gone "$1" || fail "the file dialog \"$1\" stayed"
 }
 
 start_xvfb
@@ -114,8 +115,7 @@ sleep 0.3
 xdotool key alt+a
 sleep 0.3
 xdotool key Return
-sleep 0.5
-[ -z "$(other_windows 'Select Color')" ] || fail "the colour chooser stayed"
+wait_gone 'Select Color' || fail "the colour chooser stayed"
 design=$(with_byte "$(with_byte "$(with_byte "$design" 0 12)" 1 34)" 2 56)
 expect_design_face "$design"
 

@@ -26,6 +26,27 @@ wait_windows() {
   return 1
 }
 
+# Waits until no window named NAME is up any more (a busy machine may take a
+# while to close one).
+wait_gone() {
+  local i
+  for i in $(seq 1 100); do
+    [ -z "$(other_windows "$1")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until window ID has the keyboard focus, so that keys reach it.
+wait_focus() {
+  local i
+  for i in $(seq 1 100); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # "X Y WIDTH HEIGHT" of a window on the root.
 geometry_of() {
   "$X11_PROBE" geometry "$1"
