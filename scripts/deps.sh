@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages SORIKA needs to build, run and test, when any
-# is missing.  As root it uses apt-get directly, otherwise sudo; without
-# either it names the packages and stops.
+# Installs the Debian packages SORIKA needs, when any is missing: with the
+# argument "run" what building and running the clock needs, without it
+# everything the whole test suite needs too.  As root it uses apt-get
+# directly, otherwise sudo; without either it names the packages and stops.
 set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Qt backend and the desktop integration
   qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev libxcb1-dev
   fonts-ipafont-gothic
+)
+[ "${1:-}" = run ] || packages+=(
+  # the sanitizer build and the fuzz targets
+  clang libclang-rt-14-dev
   # end-to-end tests against a real X server, and under a real window
   # manager; clang-format for contributors
   xvfb xdotool x11-utils imagemagick openbox clang-format

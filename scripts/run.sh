@@ -5,7 +5,7 @@
 # save its settings.  SORIKA_BUILD names the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh run
 
 b=${SORIKA_BUILD:-build}
 if [ ! -f "$b/CMakeCache.txt" ]; then
