@@ -20,6 +20,9 @@
 //                                       "client W H", "ok X Y" (the OK
 //                                       button's centre on the screen), then
 //                                       "item ID TEXT" for each control
+//   win32-probe item-rect CAPTION ID [TIMEOUT_MS]
+//                                       control ID of that dialog on the
+//                                       screen: "left top right bottom"
 //   win32-probe check-template ID [CAPTION]
 //                                       the open dialog (or, without one, a
 //                                       dialog the backend builds here from
@@ -253,6 +256,18 @@ int Dialog(const std::wstring& wide, int ms) {
     return 0;
 }
 
+// The screen rectangle of control `id` of an open dialog, as "left top
+// right bottom", for a click on it.
+int ItemRect(const std::wstring& caption, int id, int ms) {
+    const HWND w = WaitFor([&] { return FindDialog(caption); }, ms);
+    const HWND item = w != nullptr ? ::GetDlgItem(w, id) : nullptr;
+    if (item == nullptr) return 1;
+    RECT r{};
+    ::GetWindowRect(item, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+}
+
 // Whether a control lies where its template puts it.  A combo box's height
 // is its drop-down's, the closed box is what the font makes of it; an icon
 // static takes the icon's size, an up-down control with a buddy the width it
@@ -367,10 +382,12 @@ int main(int argc, char** argv) {
     if (command == "tooltip") return Tooltip(argc >= 3 ? ms : 15000);
     if (command == "menu-checks" && argc == 3) return MenuChecks(argv[2]);
     if (command == "dialog" && argc >= 3) return Dialog(WideArgument(2), argc >= 4 ? ms : 15000);
+    if (command == "item-rect" && argc >= 4)
+        return ItemRect(WideArgument(2), std::atoi(argv[3]), argc >= 5 ? ms : 15000);
     if (command == "check-template" && argc >= 3) {
         const std::wstring caption = WideArgument(3);
         return CheckTemplate(std::atoi(argv[2]), argc >= 4 ? &caption : nullptr);
     }
-    std::fprintf(stderr, "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|check-template ...\n");
+    std::fprintf(stderr, "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|item-rect|check-template ...\n");
     return 2;
 }
