@@ -208,9 +208,12 @@ HWND FindDialog(const std::wstring& caption) {
     return w != nullptr && ::IsWindowVisible(w) ? w : nullptr;
 }
 
+// The control's own text, asked of it (GetWindowText on another process's
+// window gives only the text it was made with, not an edit's current one).
 std::string TextOf(HWND w) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(w)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+    std::wstring text(static_cast<std::size_t>(::SendMessageW(w, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return WideToUtf8(text);
 }
 
