@@ -73,7 +73,8 @@ TEST_F(DesignFilesTest, SavesAndLoadsBothSizesByWindowsPaths) {
     for (const Pattern pattern : {Pattern::Target1, Pattern::Bitmap}) {
         record_.pattern = pattern;
         const std::string path = Path("look.srk");
-        ASSERT_TRUE(WriteDesignFile(Win32FileLayer(), path, record_, bmpFile_)) << Win32FileLayer().LastError();
+        ASSERT_TRUE(WriteDesignFile(Win32FileLayer(), path, record_, bmpFile_))
+            << Win32FileLayer().LastError();
         const std::string bytes = Contents(path);
         EXPECT_EQ(bytes, DesignFileBytes(record_, bmpFile_));
         EXPECT_EQ(bytes.size(), pattern == Pattern::Bitmap ? 296u : 36u);
@@ -107,7 +108,9 @@ public:
     }
     bool CanWrite(const std::string& p) override { return real().CanWrite(p); }
     std::string ResolveLinks(const std::string& p) override { return real().ResolveLinks(p); }
-    void SplitPath(const std::string& p, std::string& f, std::string& n) const override { real().SplitPath(p, f, n); }
+    void SplitPath(const std::string& p, std::string& f, std::string& n) const override {
+        real().SplitPath(p, f, n);
+    }
     bool MakeDirectories(const std::string& p) override { return real().MakeDirectories(p); }
     int CreateTemporary(const std::string& d, const std::string& p, std::string& out) override {
         return real().CreateTemporary(d, p, out);
@@ -120,7 +123,9 @@ public:
     bool Sync(int h) override { return real().Sync(h); }
     bool Close(int h) override { return real().Close(h); }
     bool Rename(const std::string& f, const std::string& t) override { return real().Rename(f, t); }
-    PublishStatus PublishNew(const std::string& f, const std::string& t) override { return real().PublishNew(f, t); }
+    PublishStatus PublishNew(const std::string& f, const std::string& t) override {
+        return real().PublishNew(f, t);
+    }
     bool Remove(const std::string& p) override { return real().Remove(p); }
     bool SyncDirectory(const std::string& p) override { return real().SyncDirectory(p); }
     void RemoveOrphans(const std::string& d, const std::string& p) override { real().RemoveOrphans(d, p); }
@@ -158,12 +163,14 @@ TEST_F(DesignFilesTest, OnlyDiskFilesAreRead) {
         EXPECT_FALSE(ReadDesignFile(Win32FileLayer(), path, read, readPath)) << path;
         EXPECT_EQ(std::memcmp(&read, &record_, sizeof read), 0);
     }
-    EXPECT_EQ(Win32FileLayer().ReadFile(Path("none.srk"), 10, contents, mode), RegFileLayer::ReadStatus::Missing);
+    EXPECT_EQ(Win32FileLayer().ReadFile(Path("none.srk"), 10, contents, mode),
+              RegFileLayer::ReadStatus::Missing);
     EXPECT_EQ(Win32FileLayer().ReadFile("NUL", 10, contents, mode), RegFileLayer::ReadStatus::Failed);
     EXPECT_FALSE(WriteDesignFile(Win32FileLayer(), folder_ + "\\sub", record_, bmpFile_));
     // A named pipe where the file should be.
     const std::string pipe = "\\\\.\\pipe\\sorika-" + std::to_string(::GetCurrentProcessId());
-    const HANDLE server = ::CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 512, 512, 0, nullptr);
+    const HANDLE server =
+        ::CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 512, 512, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     EXPECT_EQ(Win32FileLayer().ReadFile(pipe, 10, contents, mode), RegFileLayer::ReadStatus::Failed);
     ::CloseHandle(server);
@@ -175,8 +182,12 @@ TEST_F(DesignFilesTest, SplitsWindowsPaths) {
         const char* folder;
         const char* name;
     } cases[] = {
-        {"C:\\a\\b.srk", "C:\\a", "b.srk"}, {"C:\\b.srk", "C:\\", "b.srk"}, {"C:b.srk", "C:", "b.srk"},
-        {"\\b.srk", "\\", "b.srk"},         {"a/b.srk", "a", "b.srk"},     {"b.srk", ".", "b.srk"},
+        {"C:\\a\\b.srk", "C:\\a", "b.srk"},
+        {"C:\\b.srk", "C:\\", "b.srk"},
+        {"C:b.srk", "C:", "b.srk"},
+        {"\\b.srk", "\\", "b.srk"},
+        {"a/b.srk", "a", "b.srk"},
+        {"b.srk", ".", "b.srk"},
         {"\\\\host\\share\\b.srk", "\\\\host\\share", "b.srk"},
     };
     for (const Case& c : cases) {

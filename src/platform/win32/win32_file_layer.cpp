@@ -63,9 +63,9 @@ public:
         if (attributes == INVALID_FILE_ATTRIBUTES) return Failed(::GetLastError());
         if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Failed(ERROR_ACCESS_DENIED);
         // Opening for writing changes nothing; it asks the file's security.
-        const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file =
+            ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return Failed(::GetLastError());
         ::CloseHandle(file);
         return true;
@@ -111,11 +111,12 @@ public:
     int CreateTemporary(const std::string& directory, const std::string& prefix, std::string& path) override {
         // No sharing: the file is held until it is closed.
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const unsigned tag = static_cast<unsigned>(::GetTickCount()) * 2654435761u + ::GetCurrentProcessId() +
-                                 static_cast<unsigned>(attempt) + ++counter_;
+            const unsigned tag = static_cast<unsigned>(::GetTickCount()) * 2654435761u +
+                                 ::GetCurrentProcessId() + static_cast<unsigned>(attempt) + ++counter_;
             char suffix[16];
             const char* digits = "0123456789abcdef";
-            for (int i = 0; i < 8; ++i) suffix[i] = digits[(tag >> (28 - 4 * i)) & 0xFu];
+            for (int i = 0; i < 8; ++i)
+                suffix[i] = digits[(tag >> (28 - 4 * i)) & 0xFu];
             suffix[8] = '\0';
             const std::string candidate = Join(directory, prefix + suffix);
             const HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -194,7 +195,8 @@ public:
             const std::string name = found.cFileName;
             // The pattern also matches short (8.3) names; the long one must
             // start with the prefix.
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || name.compare(0, prefix.size(), prefix) != 0)
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+                name.compare(0, prefix.size(), prefix) != 0)
                 continue;
             // A file some save still holds cannot be deleted; it stays.
             ::DeleteFileA(Join(directory, name).c_str());
@@ -214,8 +216,8 @@ private:
     bool Failed(DWORD error) {
         wchar_t* text = nullptr;
         const DWORD n = ::FormatMessageW(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-            error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
         std::wstring words = n > 0 && text != nullptr ? std::wstring(text, n) : std::wstring();
         if (text != nullptr) ::LocalFree(text);
         while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
