@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "res/dialog_template.h"
 
 namespace sorika {
 namespace {
@@ -47,10 +48,10 @@ public:
             mono_ = due_ + late(due_ + offset_);
             SetLocal();
             const int shows = c.window().surfaceShows;
-            const auto checks = c.clock.alarmChecks;
+            const auto boxes = AlarmDueNow();
             c.Send(msg::Timer{kClockTimerId});
-            firings.push_back({Local(), c.window().surfaceShows > shows,
-                               c.clock.alarmChecks > checks, c.window().timers[kClockTimerId]});
+            firings.push_back({Local(), c.window().surfaceShows > shows, NotificationBoxes() > boxes,
+                               c.window().timers[kClockTimerId]});
             Arm();
         }
     }
@@ -63,11 +64,11 @@ public:
         offset_ += delta;
         SetLocal();
         const int shows = c.window().surfaceShows;
-        const auto checks = c.clock.alarmChecks;
+        const auto boxes = AlarmDueNow();
         const auto sets = c.window().timerSets.size();
         c.Send(msg::TimeChange{});
         EXPECT_EQ(c.window().timerSets.size(), sets) << "a time change re-armed the timer";
-        return {Local(), c.window().surfaceShows > shows, c.clock.alarmChecks > checks,
+        return {Local(), c.window().surfaceShows > shows, NotificationBoxes() > boxes,
                 c.window().timers[kClockTimerId]};
     }
 
@@ -75,6 +76,19 @@ public:
     std::vector<Firing> firings;
 
 private:
+    // An alarm check shows by its effect: alarm 0, set daily to the local
+    // minute, opens a notification box.  The boxes opened so far.
+    std::size_t AlarmDueNow() {
+        c.clock.settings.Alarm.entry[0] = {static_cast<std::uint8_t>(c.fake.time.now.hour),
+                                           static_cast<std::uint8_t>(c.fake.time.now.minute), 1, 1};
+        return NotificationBoxes();
+    }
+    std::size_t NotificationBoxes() const {
+        std::size_t n = 0;
+        for (const auto& d : c.fake.dialogs.opened) n += d->templateId == kNotificationTemplate ? 1 : 0;
+        return n;
+    }
+
     void SetLocal() {
         std::int64_t t = Local() % kDay;
         if (t < 0) t += kDay;

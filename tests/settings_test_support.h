@@ -90,6 +90,9 @@ public:
         return real().CanWrite(path);
     }
     std::string ResolveLinks(const std::string& path) override { return real().ResolveLinks(path); }
+    void SplitPath(const std::string& path, std::string& folder, std::string& name) const override {
+        real().SplitPath(path, folder, name);
+    }
     bool MakeDirectories(const std::string& path) override {
         return !Refuse("MakeDirectories") && real().MakeDirectories(path);
     }

@@ -95,7 +95,6 @@ MessageResult OnTimer(Clock& clock, ClockWindow& window) {
     // just after the next minute boundary.
     window.SetTimer(kClockTimerId, NextTimerMs(second));
     if (TimerPaints(second)) PaintClockNow(clock, window);
-    ++clock.alarmChecks;
     CheckAlarms(clock, &window);
     return MessageResult::Value(0);
 }

@@ -83,8 +83,6 @@ struct Clock {
     PictureStore pictures;
     ClockWindow* window = nullptr;  // null until the creation message and after destruction
     DateTipText dateTipText = InitialDateTipText();  // the date tip's text
-    // Timer firings that ran the alarm check (for the tests and the curious).
-    unsigned long alarmChecks = 0;
     // What the window is created with; lives as long as the clock.
     ClockMessageHandler handler{*this};
 };

@@ -10,17 +10,6 @@ namespace {
 // document is.
 constexpr unsigned kNewFileMode = 0644;
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string DesignFileBytes(const DesignRecord& record, const char (&bmpFile)[kPathBytes]) {
@@ -46,11 +35,12 @@ bool WriteDesignFile(RegFileLayer& files, const std::string& path, const DesignR
         case RegFileLayer::ReadStatus::Failed:
             return false;  // a folder, a pipe, a device, or unreadable
     }
-    const std::string folder = FolderOf(target);
+    std::string folder, name;
+    files.SplitPath(target, folder, name);
     std::string temporary;
     // Built by appending: g++ 12 warns falsely (-Wrestrict) on "." + string.
     std::string prefix(1, '.');
-    prefix.append(NameOf(target)).append(1, '.');
+    prefix.append(name).append(1, '.');
     const int handle = files.CreateTemporary(folder, prefix, temporary);
     if (handle < 0) return false;
     const std::string bytes = DesignFileBytes(record, bmpFile);

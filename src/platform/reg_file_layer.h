@@ -25,6 +25,9 @@ public:
     virtual bool CanWrite(const std::string& path) = 0;
     // `path` with its symbolic links resolved when it exists, else `path`.
     virtual std::string ResolveLinks(const std::string& path) = 0;
+    // The folder that holds `path` ("." when the path names none) and the
+    // file's own name in it, by the system's rules for path separators.
+    virtual void SplitPath(const std::string& path, std::string& folder, std::string& name) const = 0;
     // Creates the folder and its missing parents (mode 0700), each one made
     // durable in its parent.
     virtual bool MakeDirectories(const std::string& path) = 0;

@@ -376,11 +376,20 @@ TEST(QtSessionEnd, TheClocksOwnQuitIsNotASecondEnd) {
 }
 
 TEST(QtTimer, TheMinuteTimerFiresTheTimerMessage) {
+    // The timer message shows by its alarm check: alarms due this minute and
+    // the next open their notification boxes.
+    testing::FakeDialogService dialogs;
     QtClock c(30, 40, 48, 48);
-    const auto checks = c.clock->alarmChecks;
+    c.clock->platform.dialogs = &dialogs;
+    const LocalTime now = c.backend.time.Now();
+    for (int i = 0; i < 2; ++i) {
+        const int minutes = (now.hour * 60 + now.minute + i) % (24 * 60);
+        c.clock->settings.Alarm.entry[i] = {static_cast<std::uint8_t>(minutes / 60),
+                                            static_cast<std::uint8_t>(minutes % 60), 1, 1};
+    }
     c.window->SetTimer(kClockTimerId, 20);
-    SpinUntil([&] { return c.clock->alarmChecks > checks; });
-    EXPECT_GT(c.clock->alarmChecks, checks);
+    SpinUntil([&] { return !dialogs.opened.empty(); });
+    EXPECT_GT(dialogs.opened.size(), 0u);
     // The handler re-armed it for the next minute; killing it stops it.
     c.window->KillTimer(kClockTimerId);
 }

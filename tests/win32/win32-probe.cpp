@@ -20,6 +20,9 @@
 //                                       "client W H", "ok X Y" (the OK
 //                                       button's centre on the screen), then
 //                                       "item ID TEXT" for each control
+//   win32-probe item-rect CAPTION ID [TIMEOUT_MS]
+//                                       control ID of that dialog on the
+//                                       screen: "left top right bottom"
 //   win32-probe check-template ID [CAPTION]
 //                                       the open dialog (or, without one, a
 //                                       dialog the backend builds here from
@@ -206,9 +209,12 @@ HWND FindDialog(const std::wstring& caption) {
     return w != nullptr && ::IsWindowVisible(w) ? w : nullptr;
 }
 
+// The control's own text, asked of it (GetWindowText on another process's
+// window gives only the text it was made with, not an edit's current one).
 std::string TextOf(HWND w) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(w)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+    std::wstring text(static_cast<std::size_t>(::SendMessageW(w, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return WideToUtf8(text);
 }
 
@@ -251,6 +257,18 @@ int Dialog(const std::wstring& wide, int ms) {
     }
     for (HWND child = ::GetWindow(w, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
         std::printf("item %d %s\n", static_cast<short>(::GetDlgCtrlID(child)), TextOf(child).c_str());
+    return 0;
+}
+
+// The screen rectangle of control `id` of an open dialog, as "left top
+// right bottom", for a click on it.
+int ItemRect(const std::wstring& caption, int id, int ms) {
+    const HWND w = WaitFor([&] { return FindDialog(caption); }, ms);
+    const HWND item = w != nullptr ? ::GetDlgItem(w, id) : nullptr;
+    if (item == nullptr) return 1;
+    RECT r{};
+    ::GetWindowRect(item, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
 }
 
@@ -368,10 +386,12 @@ int main(int argc, char** argv) {
     if (command == "tooltip") return Tooltip(argc >= 3 ? ms : 15000);
     if (command == "menu-checks" && argc == 3) return MenuChecks(argv[2]);
     if (command == "dialog" && argc >= 3) return Dialog(WideArgument(2), argc >= 4 ? ms : 15000);
+    if (command == "item-rect" && argc >= 4)
+        return ItemRect(WideArgument(2), std::atoi(argv[3]), argc >= 5 ? ms : 15000);
     if (command == "check-template" && argc >= 3) {
         const std::wstring caption = WideArgument(3);
         return CheckTemplate(std::atoi(argv[2]), argc >= 4 ? &caption : nullptr);
     }
-    std::fprintf(stderr, "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|check-template ...\n");
+    std::fprintf(stderr, "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|item-rect|check-template ...\n");
     return 2;
 }

@@ -65,6 +65,17 @@ public:
         return resolved;
     }
 
+    void SplitPath(const std::string& path, std::string& folder, std::string& name) const override {
+        const std::size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos) {
+            folder.assign(1, '.');  // not = ".": g++ 12 warns falsely (-Wrestrict)
+            name = path;
+            return;
+        }
+        folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+
     bool MakeDirectories(const std::string& path) override {
         if (path.empty()) return false;
         for (std::size_t at = 1; at <= path.size(); ++at) {

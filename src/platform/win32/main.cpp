@@ -4,7 +4,9 @@
 
 #include "app/clock.h"
 #include "dialogs/clock_dialogs.h"
+#include "platform/win32/win32_common_dialogs.h"
 #include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_file_layer.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_settings.h"
 #include "platform/win32/win32_window.h"
@@ -21,6 +23,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     sorika::win32::Win32DateTips dateTips(instance);
     sorika::win32::Win32Beeper beeper;
     sorika::win32::Win32DateTimeSettings dateTime(windows);
+    sorika::win32::Win32ColourChooser colourChooser(instance);
+    sorika::win32::Win32FileDialogs fileDialogs(instance);
 
     sorika::Platform platform;
     platform.windows = &windows;
@@ -34,6 +38,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     platform.dateTips = &dateTips;
     platform.beeper = &beeper;
     platform.dateTime = &dateTime;
+    platform.colourChooser = &colourChooser;
+    platform.fileDialogs = &fileDialogs;
+    platform.files = &sorika::win32::Win32FileLayer();
     sorika::Clock clock(platform);
     sorika::RegisterClockDialogs(clock);
     return sorika::RunClock(clock);

@@ -60,6 +60,7 @@ public:
         : procedure_(procedure), param_(param), modal_(modal) {}
 
     void Attach(HWND hwnd) { hwnd_ = hwnd; }
+    HWND hwnd() const { return hwnd_; }
     std::intptr_t param() const { return param_; }
     bool modal() const { return modal_; }
 
@@ -235,6 +236,11 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 }  // namespace
+
+HWND DialogWindow(const DialogHost& host) {
+    const auto* ours = dynamic_cast<const Win32DialogHost*>(&host);
+    return ours != nullptr ? ours->hwnd() : nullptr;
+}
 
 std::vector<WORD> BuildDialogTemplate(const DialogTemplate& t) {
     TemplateWriter w;

@@ -31,6 +31,9 @@ namespace sorika::win32 {
 // the dialog manager reads.
 std::vector<WORD> BuildDialogTemplate(const DialogTemplate& t);
 
+// The window of a dialog this backend opened; null for any other host.
+HWND DialogWindow(const DialogHost& host);
+
 class Win32DialogService final : public DialogService {
 public:
     explicit Win32DialogService(HINSTANCE instance) : instance_(instance) {}
