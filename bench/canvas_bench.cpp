@@ -90,8 +90,11 @@ void BM_FillChord(benchmark::State& state) {
 void BM_FillPolygon(benchmark::State& state) {
     // A five-pointed star over the whole client (the Pentagon pattern).
     RunFull(state, [](Canvas& c, Size s, COLORREF k) {
-        const Point star[] = {{s.w / 2, 0}, {s.w * 81 / 100, s.h - 1}, {0, s.h * 38 / 100},
-                              {s.w - 1, s.h * 38 / 100}, {s.w * 19 / 100, s.h - 1}};
+        const Point star[] = {{s.w / 2, 0},
+                              {s.w * 81 / 100, s.h - 1},
+                              {0, s.h * 38 / 100},
+                              {s.w - 1, s.h * 38 / 100},
+                              {s.w * 19 / 100, s.h - 1}};
         c.FillPolygon(star, 5, k);
     });
 }
@@ -109,7 +112,8 @@ void BM_DrawLine(benchmark::State& state) {
 void BM_StretchUp(benchmark::State& state) {
     const Size s = SizeOf(state);
     Image source(std::max(1, s.w / 3), std::max(1, s.h / 3));
-    for (std::size_t i = 0; i < source.pixels.size(); ++i) source.pixels[i] = Pixel(i * 2654435761u) & 0xFFFFFF;
+    for (std::size_t i = 0; i < source.pixels.size(); ++i)
+        source.pixels[i] = Pixel(i * 2654435761u) & 0xFFFFFF;
     RunFull(state, [&](Canvas& c, Size d, COLORREF) {
         c.StretchImage(d.w, d.h, source, source.width, source.height);
     });
@@ -117,7 +121,8 @@ void BM_StretchUp(benchmark::State& state) {
 void BM_StretchDown(benchmark::State& state) {
     const Size s = SizeOf(state);
     Image source(s.w * 2, s.h * 2);
-    for (std::size_t i = 0; i < source.pixels.size(); ++i) source.pixels[i] = Pixel(i * 2654435761u) & 0xFFFFFF;
+    for (std::size_t i = 0; i < source.pixels.size(); ++i)
+        source.pixels[i] = Pixel(i * 2654435761u) & 0xFFFFFF;
     RunFull(state, [&](Canvas& c, Size d, COLORREF) {
         c.StretchImage(d.w, d.h, source, source.width, source.height);
     });
@@ -132,11 +137,13 @@ void BM_SetClipEllipse(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int i = 0; i < 3; ++i) b->Args({i, 0});
+    for (int i = 0; i < 3; ++i)
+        b->Args({i, 0});
 }
 void SizesClipped(benchmark::internal::Benchmark* b) {
     for (int clip = 0; clip < 2; ++clip) {
-        for (int i = 0; i < 3; ++i) b->Args({i, clip});
+        for (int i = 0; i < 3; ++i)
+            b->Args({i, clip});
     }
 }
 

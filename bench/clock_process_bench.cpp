@@ -14,10 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,8 +44,8 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                   "-nolisten", "tcp", "-br", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+                   "tcp", "-br", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -93,8 +93,8 @@ Started StartClock() {
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     const std::string build = BuildDir();
-    const std::string command = build + "/tests/e2e/x11-probe first-frame 1232 0 48 48 -- " + build +
-                                "/sorika";
+    const std::string command =
+        build + "/tests/e2e/x11-probe first-frame 1232 0 48 48 -- " + build + "/sorika";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return {};
     Started s;

@@ -2,8 +2,8 @@
 // the scroll message through the dialog procedure, the rebuild of the face
 // and the window's surface shown, on the Qt backend's real clock window on
 // an X server of its own (Xvfb, with a screen large enough for a 4K client),
-// at the client sizes of the first-start clock, full HD and 4K.  Beside it, in the same run, the floor at each size: one fill
-// and one copy of a whole client-sized image.
+// at the client sizes of the first-start clock, full HD and 4K.  Beside it, in the same run, the floor at
+// each size: one fill and one copy of a whole client-sized image.
 //
 //   bench/design_dialog_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -85,7 +85,8 @@ void BM_SliderStep(benchmark::State& state) {
     }
     int step = 0;
     for (auto _ : state) {
-        DesignDialog(*c.clock, c.state, c.host, dlg::Scroll{false, kThicknessSlider, kScrollThumbTrack, 1 + step++ % 40});
+        DesignDialog(*c.clock, c.state, c.host,
+                     dlg::Scroll{false, kThicknessSlider, kScrollThumbTrack, 1 + step++ % 40});
         benchmark::ClobberMemory();
     }
     SetLabel(state, s);

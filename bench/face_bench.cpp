@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "app/clock.h"
+#include "instruments/pictures.h"
 #include "render/dial.h"
 #include "render/face.h"
-#include "instruments/pictures.h"
 #include "render/software_canvas.h"
 
 namespace {
@@ -87,7 +87,8 @@ void BM_BuildFaceInOrder(benchmark::State& state) {
 void BuildFaceArgs(benchmark::internal::Benchmark* b) {
     for (int size = 0; size < kSizeCount; ++size) {
         for (int frame = 0; frame < 2; ++frame) {  // frame: the frame colour and the round clip
-            for (int p = 0; p <= 12; ++p) b->Args({p, size, frame});
+            for (int p = 0; p <= 12; ++p)
+                b->Args({p, size, frame});
         }
     }
 }
@@ -190,9 +191,7 @@ void BM_SliderStep(benchmark::State& state) {
     }
     SetLabel(state, s);
 }
-BENCHMARK(BM_SliderStep)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 0}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SliderStep)->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // The floor: one fill and one copy of the whole image, no canvas.  The fill
 // is a memset, the fastest write of those bytes on this machine (a plain

@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!image.empty() || sorika::BitmapErrorText(result.error) == nullptr) std::abort();
         return 0;
     }
-    if (image.width <= 0 || image.height <= 0 || image.width > limits.maxSide || image.height > limits.maxSide)
+    if (image.width <= 0 || image.height <= 0 || image.width > limits.maxSide ||
+        image.height > limits.maxSide)
         std::abort();
     if (image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         std::abort();

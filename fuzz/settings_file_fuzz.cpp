@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "model/reg_file_format.h"
 #include "model/records.h"
+#include "model/reg_file_format.h"
 
 namespace {
 
@@ -36,12 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The queries of a load, each into its field.
     sorika::ClockSettings settings{};
-    const struct { const char* name; void* field; std::size_t size; } fields[] = {
-        {"OldX", &settings.OldX, 4}, {"OldY", &settings.OldY, 4}, {"NowX", &settings.NowX, 4},
-        {"NowY", &settings.NowY, 4}, {"width", &settings.width, 4}, {"height", &settings.height, 4},
-        {"TopMostFlag", &settings.TopMostFlag, 4}, {"FrameFlag", &settings.FrameFlag, 4},
-        {"YokeFlag", &settings.YokeFlag, 4}, {"CustColors", settings.CustColors, 64},
-        {"BmpFile", settings.BmpFile, 260}, {"Design", &settings.Design, 36}, {"Alarm", &settings.Alarm, 24},
+    const struct {
+        const char* name;
+        void* field;
+        std::size_t size;
+    } fields[] = {
+        {"OldX", &settings.OldX, 4},
+        {"OldY", &settings.OldY, 4},
+        {"NowX", &settings.NowX, 4},
+        {"NowY", &settings.NowY, 4},
+        {"width", &settings.width, 4},
+        {"height", &settings.height, 4},
+        {"TopMostFlag", &settings.TopMostFlag, 4},
+        {"FrameFlag", &settings.FrameFlag, 4},
+        {"YokeFlag", &settings.YokeFlag, 4},
+        {"CustColors", settings.CustColors, 64},
+        {"BmpFile", settings.BmpFile, 260},
+        {"Design", &settings.Design, 36},
+        {"Alarm", &settings.Alarm, 24},
     };
     for (const auto& field : fields) {
         const sorika::RegValue* value = doc.Find(field.name);
@@ -59,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& field : fields) {
         const bool path = field.field == settings.BmpFile;
         const std::size_t length = path ? std::strlen(settings.BmpFile) + 1 : field.size;
-        Check(doc.Set(field.name, path ? sorika::kRegSz : (field.size == 4 ? sorika::kRegDword : sorika::kRegBinary),
+        Check(doc.Set(field.name,
+                      path ? sorika::kRegSz : (field.size == 4 ? sorika::kRegDword : sorika::kRegBinary),
                       static_cast<const std::uint8_t*>(field.field), length));
     }
     const std::string saved = doc.Serialize();

@@ -95,7 +95,8 @@ TEST(AlarmDialog, InitLabelsSixTabsAndShowsAlarmZero) {
     const testing::FakeControl& hour = d.host.controls[kAlarmHourSpinnerId];
     const testing::FakeControl& minute = d.host.controls[kAlarmMinuteSpinnerId];
     EXPECT_EQ((std::vector<int>{hour.minimum, hour.maximum, hour.position}), (std::vector<int>{0, 23, 7}));
-    EXPECT_EQ((std::vector<int>{minute.minimum, minute.maximum, minute.position}), (std::vector<int>{0, 59, 5}));
+    EXPECT_EQ((std::vector<int>{minute.minimum, minute.maximum, minute.position}),
+              (std::vector<int>{0, 59, 5}));
     EXPECT_EQ(ToBytes(d.alarms), ToBytes(Table()));
     EXPECT_FALSE(d.host.ended);
 }
@@ -106,13 +107,9 @@ TEST(AlarmDialog, TabLabels) {
         std::string_view label;
     };
     for (const Case& c : {
-             Case{{7, 5, 0, 1}, "07:05"},
-             Case{{0, 0, 1, 1}, "00:00"},
-             Case{{23, 59, 0, 1}, "23:59"},
-             Case{{7, 5, 0, 0}, "OFF"},
-             Case{{7, 5, 1, 2}, "OFF"},  // on, but not exactly 1
-             Case{{7, 5, 0, 255}, "OFF"},
-             Case{{255, 255, 0, 1}, "255:255"},  // whole in its eight bytes
+             Case{{7, 5, 0, 1}, "07:05"}, Case{{0, 0, 1, 1}, "00:00"}, Case{{23, 59, 0, 1}, "23:59"},
+             Case{{7, 5, 0, 0}, "OFF"}, Case{{7, 5, 1, 2}, "OFF"},            // on, but not exactly 1
+             Case{{7, 5, 0, 255}, "OFF"}, Case{{255, 255, 0, 1}, "255:255"},  // whole in its eight bytes
          }) {
         EXPECT_EQ(FormatAlarmTabLabel(c.alarm).view(), c.label);
     }

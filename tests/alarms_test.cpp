@@ -26,12 +26,14 @@ protected:
     // Every minute of a day from 00:00 to 23:59.
     void RunDay() {
         for (int h = 0; h < 24; ++h)
-            for (int m = 0; m < 60; ++m) FireAt(h, m);
+            for (int m = 0; m < 60; ++m)
+                FireAt(h, m);
     }
     std::vector<FakeDialog*> Boxes() { return c.fake.dialogs.OpenBoxes(kNotificationTemplate); }
     std::vector<std::intptr_t> OpenedIndexes() {
         std::vector<std::intptr_t> indexes;
-        for (auto& d : c.fake.dialogs.opened) indexes.push_back(d->param);
+        for (auto& d : c.fake.dialogs.opened)
+            indexes.push_back(d->param);
         return indexes;
     }
     AlarmTable& alarms() { return c.clock.settings.Alarm; }
@@ -109,12 +111,14 @@ TEST_F(AlarmDay, AnUnacknowledgedOneTimeAlarmFiresAgainNextDay) {
 
 TEST_F(AlarmDay, TimeSetBackMakesMinutesFireAgain) {
     alarms().entry[1] = {10, 2, 1, 1};
-    for (int m = 0; m <= 5; ++m) FireAt(10, m);
+    for (int m = 0; m <= 5; ++m)
+        FireAt(10, m);
     ASSERT_EQ(Boxes().size(), 1u);
     // The clock is set back to 10:00; the minutes after it come round again.
     c.fake.time.Set(10, 0, 0);
     c.Send(msg::TimeChange{});
-    for (int m = 0; m <= 5; ++m) FireAt(10, m);
+    for (int m = 0; m <= 5; ++m)
+        FireAt(10, m);
     EXPECT_EQ(Boxes().size(), 2u);
 }
 

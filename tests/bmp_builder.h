@@ -50,7 +50,8 @@ struct Bmp {
         put32(coloursUsed);
         put32(0);  // biClrImportant
         if (headerSize <= (1u << 20))
-            for (std::uint32_t i = 40; i < headerSize; ++i) out.push_back(0xEE);
+            for (std::uint32_t i = 40; i < headerSize; ++i)
+                out.push_back(0xEE);
         for (std::uint32_t entry : table) {
             out.push_back(static_cast<std::uint8_t>(entry));
             out.push_back(static_cast<std::uint8_t>(entry >> 8));
@@ -60,7 +61,8 @@ struct Bmp {
         out.insert(out.end(), afterTable.begin(), afterTable.end());
         for (const auto& row : rows) {
             out.insert(out.end(), row.begin(), row.end());
-            for (std::size_t pad = row.size(); pad % 4 != 0; ++pad) out.push_back(0);
+            for (std::size_t pad = row.size(); pad % 4 != 0; ++pad)
+                out.push_back(0);
         }
         return out;
     }

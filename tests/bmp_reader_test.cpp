@@ -43,11 +43,14 @@ void ExpectImage(const BitmapResult& result, int width, int height, const std::v
 }
 
 // A distinct colour for every table index, so the index read shows.
-Pixel Entry(int i) { return 0x010000u * static_cast<Pixel>(i) + 0x000100u * static_cast<Pixel>(255 - i) + 0x5Au; }
+Pixel Entry(int i) {
+    return 0x010000u * static_cast<Pixel>(i) + 0x000100u * static_cast<Pixel>(255 - i) + 0x5Au;
+}
 
 std::vector<Pixel> FullTable(int count) {
     std::vector<Pixel> table;
-    for (int i = 0; i < count; ++i) table.push_back(Entry(i));
+    for (int i = 0; i < count; ++i)
+        table.push_back(Entry(i));
     return table;
 }
 
@@ -92,9 +95,9 @@ TEST(BmpReader, TrueColourWithColourTableReadsPixelsFromTheTable) {
     bmp.height = 1;
     bmp.bitCount = 24;
     bmp.coloursUsed = 2;
-    bmp.table = {0x112233, 0x445566};          // bytes 33 22 11 00 66 55 44 00
-    bmp.rows = {{1, 2, 3, 4, 5, 6}};           // taken as 8 more bytes behind them
-    bmp.offBits = 54 + 8;                       // where a careful reader would look
+    bmp.table = {0x112233, 0x445566};  // bytes 33 22 11 00 66 55 44 00
+    bmp.rows = {{1, 2, 3, 4, 5, 6}};   // taken as 8 more bytes behind them
+    bmp.offBits = 54 + 8;              // where a careful reader would look
     ExpectImage(Decode(bmp.Bytes()), 2, 1, {0x112233, 0x556600});
 }
 
@@ -121,25 +124,33 @@ TEST(BmpReader, BitDepthsDecodeBottomUp) {
         const char* name;
         std::uint16_t bitCount;
         int width;
-        std::vector<Bytes> rows;  // bottom row first, unpadded
+        std::vector<Bytes> rows;      // bottom row first, unpadded
         std::vector<Pixel> expected;  // top row first
     };
     const Pixel e0 = Entry(0), e1 = Entry(1), e2 = Entry(2), e15 = Entry(15);
     const std::vector<Case> cases = {
-        {"1 bit, 10 wide, most significant bit first", 1, 10,
+        {"1 bit, 10 wide, most significant bit first",
+         1,
+         10,
          {{0b10110000, 0b01000000}, {0b00000001, 0b10000000}},
          {e0, e0, e0, e0, e0, e0, e0, e1, e1, e0,  //
           e1, e0, e1, e1, e0, e0, e0, e0, e0, e1}},
         {"4 bits, 3 wide, high nibble first", 4, 3, {{0x12, 0xF0}, {0x01, 0x20}}, {e0, e1, e2, e1, e2, e15}},
         {"8 bits, 3 wide", 8, 3, {{0, 1, 2}, {2, 1, 15}}, {e2, e1, e15, e0, e1, e2}},
-        {"16 bits: 5-5-5, channels widened, top bit unused", 16, 3,
+        {"16 bits: 5-5-5, channels widened, top bit unused",
+         16,
+         3,
          {{0xFF, 0x7F, 0x00, 0x80, 0x00, 0x7C},   // 7FFF, 8000, 7C00
           {0x01, 0x00, 0x10, 0x00, 0xE0, 0x83}},  // 0001, 0010, 83E0
          {0x000008, 0x000084, 0x00FF00, 0xFFFFFF, 0x000000, 0xFF0000}},
-        {"24 bits: blue, green, red", 24, 3,
+        {"24 bits: blue, green, red",
+         24,
+         3,
          {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90}},
          {0x302010, 0x605040, 0x908070, 0x030201, 0x060504, 0x090807}},
-        {"32 bits: blue, green, red, the fourth byte ignored", 32, 2,
+        {"32 bits: blue, green, red, the fourth byte ignored",
+         32,
+         2,
          {{1, 2, 3, 0xFF, 4, 5, 6, 0x80}, {7, 8, 9, 10, 11, 12, 13, 14}},
          {0x090807, 0x0D0C0B, 0x030201, 0x060504}},
     };
@@ -270,7 +281,9 @@ TEST(BmpReader, RefusedFilesNameTheirReason) {
         return bmp.Bytes();
     };
     const Bytes good = Plain(1, 1).Bytes();
-    auto cut = [&good](std::size_t n) { return Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };
+    auto cut = [&good](std::size_t n) {
+        return Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+    };
     const std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
 
     const std::vector<Case> cases = {
@@ -279,18 +292,26 @@ TEST(BmpReader, RefusedFilesNameTheirReason) {
         {"file header only", cut(14), BitmapError::TruncatedHeader},
         {"inside the info header", cut(53), BitmapError::TruncatedHeader},
         {"not BM", with(Plain(1, 1), [](Bmp& b) { b.signature[1] = 'A'; }), BitmapError::NotBitmap},
-        {"lower-case bm", with(Plain(1, 1), [](Bmp& b) { b.signature[0] = 'b'; b.signature[1] = 'm'; }),
+        {"lower-case bm",
+         with(Plain(1, 1),
+              [](Bmp& b) {
+                  b.signature[0] = 'b';
+                  b.signature[1] = 'm';
+              }),
          BitmapError::NotBitmap},
         {"not BM and short", Bytes{'M', 'B', 0, 0}, BitmapError::TruncatedHeader},
-        {"12-byte core header", with(Plain(1, 1), [](Bmp& b) { b.headerSize = 12; }), BitmapError::HeaderTooSmall},
+        {"12-byte core header", with(Plain(1, 1), [](Bmp& b) { b.headerSize = 12; }),
+         BitmapError::HeaderTooSmall},
         {"16-byte header", with(Plain(1, 1), [](Bmp& b) { b.headerSize = 16; }), BitmapError::HeaderTooSmall},
         {"39-byte header", with(Plain(1, 1), [](Bmp& b) { b.headerSize = 39; }), BitmapError::HeaderTooSmall},
         {"header size beyond the file", with(Plain(1, 1), [](Bmp& b) { b.headerSize = 0xFFFFFFFF; }),
          BitmapError::TruncatedHeader},
         {"RLE8", with(Plain(1, 1, 8), [](Bmp& b) { b.compression = 1; }), BitmapError::Compressed},
         {"RLE4", with(Plain(1, 1, 4), [](Bmp& b) { b.compression = 2; }), BitmapError::Compressed},
-        {"bit fields, 16 bits", with(Plain(1, 1, 16), [](Bmp& b) { b.compression = 3; }), BitmapError::Compressed},
-        {"bit fields, 32 bits", with(Plain(1, 1, 32), [](Bmp& b) { b.compression = 3; }), BitmapError::Compressed},
+        {"bit fields, 16 bits", with(Plain(1, 1, 16), [](Bmp& b) { b.compression = 3; }),
+         BitmapError::Compressed},
+        {"bit fields, 32 bits", with(Plain(1, 1, 32), [](Bmp& b) { b.compression = 3; }),
+         BitmapError::Compressed},
         {"JPEG", with(Plain(1, 1), [](Bmp& b) { b.compression = 4; }), BitmapError::Compressed},
         {"top-down", Plain(2, -2).Bytes(), BitmapError::TopDown},
         {"height 0", Plain(2, 0).Bytes(), BitmapError::NoPixels},
@@ -307,15 +328,16 @@ TEST(BmpReader, RefusedFilesNameTheirReason) {
         {"colour table bytes overflow", with(Plain(1, 1, 8), [](Bmp& b) { b.coloursUsed = 0x40000000; }),
          BitmapError::SizeOverflow},
         // P = 0xFFFFFFDC fits, 40 + P does not.
-        {"header plus colour table overflows", with(Plain(1, 1, 8), [](Bmp& b) { b.coloursUsed = 0x3FFFFFF7; }),
-         BitmapError::SizeOverflow},
+        {"header plus colour table overflows",
+         with(Plain(1, 1, 8), [](Bmp& b) { b.coloursUsed = 0x3FFFFFF7; }), BitmapError::SizeOverflow},
         // 89478486 x 24 > 2^31 - 1.
         {"width x bit count overflows", Plain(89478486, 1).Bytes(), BitmapError::SizeOverflow},
         {"width x bit count + 31 overflows", Plain(maxInt - 20, 1, 1).Bytes(), BitmapError::SizeOverflow},
         // S = 40000, 40000 x 53688 > 2^31 - 1.
         {"row bytes x height overflows", Plain(10000, 53688, 32).Bytes(), BitmapError::SizeOverflow},
         // S = -39996 (division toward zero), -39996 x -53700 > 2^31 - 1.
-        {"negative row bytes x height overflows", Plain(-10000, -53700, 32).Bytes(), BitmapError::SizeOverflow},
+        {"negative row bytes x height overflows", Plain(-10000, -53700, 32).Bytes(),
+         BitmapError::SizeOverflow},
         {"wider than 16384", Plain(16385, 1, 1).Bytes(), BitmapError::TooLarge},
         {"higher than 16384", Plain(1, 16385, 1).Bytes(), BitmapError::TooLarge},
         {"decoded image over 256 MiB", Plain(8192, 8193, 1).Bytes(), BitmapError::TooLarge},
@@ -372,7 +394,8 @@ TEST(BmpReader, PixelsEqualWhatGdiMakes) {
         std::vector<Pixel> expected;
         for (int y = 0; y < height; ++y) {
             ASSERT_TRUE(std::getline(in, line));
-            for (std::size_t at = 0; at + 6 <= line.size(); at += 7) expected.push_back(hexValue(line, at, 6));
+            for (std::size_t at = 0; at + 6 <= line.size(); at += 7)
+                expected.push_back(hexValue(line, at, 6));
         }
         ExpectImage(Decode(bytes), width, height, expected);
         ++cases;
@@ -384,9 +407,10 @@ TEST(BmpReader, PixelsEqualWhatGdiMakes) {
 class BmpFile : public ::testing::Test {
 protected:
     // Test programs of several build trees run at once: a folder of its own.
-    std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) /
-                                 ("bmp_reader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                  "_" + std::to_string(std::random_device{}()));
+    std::filesystem::path dir_ =
+        std::filesystem::path(::testing::TempDir()) /
+        ("bmp_reader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+         std::to_string(std::random_device{}()));
     void SetUp() override { std::filesystem::create_directories(dir_); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Write(const std::string& name, const Bytes& bytes) {

@@ -59,23 +59,22 @@ TEST_P(GoldenFixture, MatchesTheOracle) {
         limits.gatherRows = gatherRows;
         const CanvasScriptResult result = RunCanvasScript(ops, limits);
         EXPECT_EQ(result.status, 0) << result.error;
-        EXPECT_TRUE(result.output == want) << name << (gatherRows ? " (rows gathered)" : "") << ": "
-                                           << FirstDifference(result.output, want);
+        EXPECT_TRUE(result.output == want)
+            << name << (gatherRows ? " (rows gathered)" : "") << ": " << FirstDifference(result.output, want);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, GoldenFixture,
-                         testing::Values("rects", "ellipses", "circles", "regions", "lines",
-                                         "polys", "chords", "images", "clips", "colours",
-                                         "syntax"),
+                         testing::Values("rects", "ellipses", "circles", "regions", "lines", "polys",
+                                         "chords", "images", "clips", "colours", "syntax"),
                          [](const testing::TestParamInfo<const char*>& param) {
                              return std::string(param.param);
                          });
 
 TEST(CanvasOpsTool, WritesWhatTheInterpreterWrites) {
     const std::string out = testing::TempDir() + "canvas_ops_chords.out";
-    const std::string command = std::string(SORIKA_TOOLS_DIR) + "/canvas-ops < " + kGoldenDir +
-                                "chords.ops > " + out;
+    const std::string command =
+        std::string(SORIKA_TOOLS_DIR) + "/canvas-ops < " + kGoldenDir + "chords.ops > " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadFile(out) == ReadFile(kGoldenDir + "chords.out"));
     std::remove(out.c_str());
@@ -101,7 +100,8 @@ std::vector<std::string> RegionMask(const Region& region, int width, int height)
     std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(width, '.'));
     for (const Span& s : region.spans) {
         if (s.y < 0 || s.y >= height) continue;
-        for (int x = std::max(s.left, 0); x < std::min(s.right, width); ++x) rows[s.y][x] = '1';
+        for (int x = std::max(s.left, 0); x < std::min(s.right, width); ++x)
+            rows[s.y][x] = '1';
     }
     return rows;
 }
@@ -114,8 +114,11 @@ TEST(EllipticRegion, EqualsGdisRegionForWindowBoxes) {
     struct Case {
         int width, height, l, t, r, b;
     };
-    const Case cases[] = {{48, 48, 0, 0, 48, 48}, {48, 48, 4, 4, 43, 43}, {47, 47, 0, 0, 47, 47},
-                          {40, 24, 0, 0, 40, 24}, {33, 48, 0, 0, 33, 48}};
+    const Case cases[] = {{48, 48, 0, 0, 48, 48},
+                          {48, 48, 4, 4, 43, 43},
+                          {47, 47, 0, 0, 47, 47},
+                          {40, 24, 0, 0, 40, 24},
+                          {33, 48, 0, 0, 33, 48}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(RegionMask(EllipticRegion(c.l, c.t, c.r, c.b), c.width, c.height), masks[i + 1])
@@ -156,7 +159,8 @@ TEST(EllipseWalk, RowsAreTheFirstPointsOfTheQuadrantWalk) {
         EXPECT_EQ(got, want) << w << " x " << h;
     };
     for (std::int64_t w = 1; w <= 90; ++w) {
-        for (std::int64_t h = 1; h <= 90; ++h) check(w, h);
+        for (std::int64_t h = 1; h <= 90; ++h)
+            check(w, h);
     }
     for (const std::int64_t big : {1000, 2160, 3839, 3840, 32768}) {
         for (const std::int64_t other : {1, 2, 3, 7, 1023, 2160}) {
@@ -182,9 +186,11 @@ const Shape kShapes[] = {
     {"chord", [](Canvas& c) { c.FillChord(20, 20, 18, 2, 20, 30, 4, 0x00FFFF); }},
     {"polygon", [](Canvas& c) { c.FillPolygon(kStar, 5, 0xFF00FF); }},
     {"line", [](Canvas& c) { c.DrawLine(-10, 40, 45, -3, 0x000000); }},
-    {"stretch", [](Canvas& c) {
+    {"stretch",
+     [](Canvas& c) {
          Image src(5, 3);
-         for (std::size_t i = 0; i < src.pixels.size(); ++i) src.pixels[i] = Pixel(i * 0x101011);
+         for (std::size_t i = 0; i < src.pixels.size(); ++i)
+             src.pixels[i] = Pixel(i * 0x101011);
          c.StretchImage(41, 37, src, 5, 3);
      }},
 };
@@ -240,43 +246,55 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
         const int w = pick(0, 3) == 0 ? pick(1, 3) : pick(1, 70);
         const int h = pick(0, 3) == 0 ? pick(1, 3) : pick(1, 70);
         Image source(pick(1, 90), pick(1, 90));
-        for (Pixel& p : source.pixels) p = static_cast<Pixel>(rng()) & 0xFFFFFFu;
+        for (Pixel& p : source.pixels)
+            p = static_cast<Pixel>(rng()) & 0xFFFFFFu;
         std::vector<std::function<void(SoftwareCanvas&)>> ops;
         const int count = pick(0, 4) == 0 ? pick(30, 45) : pick(1, 12);  // rows past 32 spans too
         for (int k = 0; k < count; ++k) {
-            const int x0 = pick(-10, w + 10), y0 = pick(-10, h + 10), x1 = pick(-10, w + 10), y1 = pick(-10, h + 10);
+            const int x0 = pick(-10, w + 10), y0 = pick(-10, h + 10), x1 = pick(-10, w + 10),
+                      y1 = pick(-10, h + 10);
             const COLORREF c = static_cast<COLORREF>(pick(0, 5) * 0x332211);
             switch (pick(0, 10)) {
-            case 0: ops.push_back([=](SoftwareCanvas& a) { a.FillRectangle(x0, y0, x1, y1, c); }); break;
-            case 1:  // the whole image, often unclipped: a ground under what follows
-                ops.push_back([=](SoftwareCanvas& a) {
-                    if (x0 < y0) a.SetClipRectangle(-1, -1, w + 1, h + 1);
-                    a.FillRectangle(0, 0, w, h, c);
-                });
-                break;
-            case 2: {
-                const int r = pick(0, 30);
-                ops.push_back([=](SoftwareCanvas& a) { a.FillCircle(x0, y0, r, c); });
-                break;
-            }
-            case 3: ops.push_back([=](SoftwareCanvas& a) { a.FillEllipse(x0, y0, x1, y1, c); }); break;
-            case 4: {
-                const int r = pick(1, 40);
-                ops.push_back([=](SoftwareCanvas& a) { a.FillChord(x0, y0, r, x1, y1, x0 - 5, y0 + 3, c); });
-                break;
-            }
-            case 5: {
-                const Point pts[5] = {{x0, y0}, {x1, y1}, {pick(-10, w + 10), pick(-10, h + 10)},
-                                      {pick(-10, w + 10), pick(-10, h + 10)}, {x1, y0}};
-                const int n = pick(2, 5);
-                ops.push_back([=](SoftwareCanvas& a) { a.FillPolygon(pts, n, c); });
-                break;
-            }
-            case 6: ops.push_back([=](SoftwareCanvas& a) { a.DrawLine(x0, y0, x1, y1, c); }); break;
-            case 7: ops.push_back([=](SoftwareCanvas& a) { a.SetClipEllipse(x0, y0, x1, y1); }); break;
-            case 8: ops.push_back([=](SoftwareCanvas& a) { a.SetClipRectangle(x0, y0, x1, y1); }); break;
-            case 9: ops.push_back([&source, x0, y0](SoftwareCanvas& a) { a.StretchImage(x0, y0, source, source.width, source.height); }); break;
-            default: ops.push_back([&source, x0, y0](SoftwareCanvas& a) { a.CopyImage(x0, y0, source); }); break;
+                case 0: ops.push_back([=](SoftwareCanvas& a) { a.FillRectangle(x0, y0, x1, y1, c); }); break;
+                case 1:  // the whole image, often unclipped: a ground under what follows
+                    ops.push_back([=](SoftwareCanvas& a) {
+                        if (x0 < y0) a.SetClipRectangle(-1, -1, w + 1, h + 1);
+                        a.FillRectangle(0, 0, w, h, c);
+                    });
+                    break;
+                case 2: {
+                    const int r = pick(0, 30);
+                    ops.push_back([=](SoftwareCanvas& a) { a.FillCircle(x0, y0, r, c); });
+                    break;
+                }
+                case 3: ops.push_back([=](SoftwareCanvas& a) { a.FillEllipse(x0, y0, x1, y1, c); }); break;
+                case 4: {
+                    const int r = pick(1, 40);
+                    ops.push_back(
+                        [=](SoftwareCanvas& a) { a.FillChord(x0, y0, r, x1, y1, x0 - 5, y0 + 3, c); });
+                    break;
+                }
+                case 5: {
+                    const Point pts[5] = {{x0, y0},
+                                          {x1, y1},
+                                          {pick(-10, w + 10), pick(-10, h + 10)},
+                                          {pick(-10, w + 10), pick(-10, h + 10)},
+                                          {x1, y0}};
+                    const int n = pick(2, 5);
+                    ops.push_back([=](SoftwareCanvas& a) { a.FillPolygon(pts, n, c); });
+                    break;
+                }
+                case 6: ops.push_back([=](SoftwareCanvas& a) { a.DrawLine(x0, y0, x1, y1, c); }); break;
+                case 7: ops.push_back([=](SoftwareCanvas& a) { a.SetClipEllipse(x0, y0, x1, y1); }); break;
+                case 8: ops.push_back([=](SoftwareCanvas& a) { a.SetClipRectangle(x0, y0, x1, y1); }); break;
+                case 9:
+                    ops.push_back([&source, x0, y0](SoftwareCanvas& a) {
+                        a.StretchImage(x0, y0, source, source.width, source.height);
+                    });
+                    break;
+                default:
+                    ops.push_back([&source, x0, y0](SoftwareCanvas& a) { a.CopyImage(x0, y0, source); });
+                    break;
             }
         }
         Image plain(w, h, kBackground), gathered(w, h, kBackground);
@@ -301,7 +319,8 @@ TEST(SoftwareCanvas, EllipticClipSetAgainAllowsTheSamePixels) {
         SoftwareCanvas first(once), second(again);
         first.SetClipEllipse(b[0], b[1], b[2], b[3]);
         first.FillRectangle(0, 0, 33, 31, 0x123456);
-        for (const auto& other : boxes) second.SetClipEllipse(other[0], other[1], other[2], other[3]);
+        for (const auto& other : boxes)
+            second.SetClipEllipse(other[0], other[1], other[2], other[3]);
         second.SetClipEllipse(b[0], b[1], b[2], b[3]);
         second.SetClipRectangle(0, 0, 33, 31);
         second.FillRectangle(0, 0, 33, 31, kBackground);
@@ -316,7 +335,8 @@ TEST(SoftwareCanvas, EllipticClipSetAgainAllowsTheSamePixels) {
         fresh.FillRectangle(0, 0, 20, 40, 0x123456);
         second.SetClipEllipse(b[0], b[1], b[2], b[3]);
         second.FillRectangle(0, 0, 20, 40, 0x123456);
-        EXPECT_TRUE(once.pixels == again.pixels) << "resized: " << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+        EXPECT_TRUE(once.pixels == again.pixels)
+            << "resized: " << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
     }
 }
 
@@ -353,8 +373,7 @@ TEST(SoftwareCanvas, CircleNeverLeavesItsBox) {
 TEST(SoftwareCanvas, YinYangChordsCoverTheEllipseExactly) {
     for (int r = 4; r <= 150; r += (r < 40 ? 1 : 7)) {
         const int size = 2 * r + 4, c = r + 2;
-        Image lower(size, size, kBackground), upper(size, size, kBackground),
-            disc(size, size, kBackground);
+        Image lower(size, size, kBackground), upper(size, size, kBackground), disc(size, size, kBackground);
         SoftwareCanvas(lower).FillChord(c, c, r, c - r, c, c + r, c, 0);
         SoftwareCanvas(upper).FillChord(c, c, r, c + r, c, c - r, c, 0);
         SoftwareCanvas(disc).FillEllipse(c - r, c - r, c + r, c + r, 0);
@@ -375,17 +394,21 @@ TEST(SoftwareCanvas, FarCoordinatesStayExact) {
     Image image(16, 16, kBackground);
     SoftwareCanvas canvas(image);
     canvas.DrawLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(image.at(i, i), 0u) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(image.at(i, i), 0u) << i;
     EXPECT_EQ(image.at(1, 0), kBackground);
 
     canvas.FillRectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0x123456);
-    for (const Pixel p : image.pixels) ASSERT_EQ(p, ToPixel(0x123456));
+    for (const Pixel p : image.pixels)
+        ASSERT_EQ(p, ToPixel(0x123456));
     canvas.FillRectangle(INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0);  // inverted: (min, max]
-    for (const Pixel p : image.pixels) ASSERT_EQ(p, 0u);
+    for (const Pixel p : image.pixels)
+        ASSERT_EQ(p, 0u);
 
     const Point far[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
     canvas.FillPolygon(far, 4, 0xFFFFFF);
-    for (const Pixel p : image.pixels) ASSERT_EQ(p, kBackground);
+    for (const Pixel p : image.pixels)
+        ASSERT_EQ(p, kBackground);
 
     // Huge curved shapes draw nothing rather than walk billions of steps.
     canvas.FillCircle(INT_MAX, INT_MAX, INT_MAX, 0);
@@ -409,7 +432,8 @@ TEST(SoftwareCanvas, FollowsItsImageWhenResized) {
     canvas.SetClipRectangle(0, 0, 2, 2);
     image = Image(20, 10, kBackground);
     canvas.FillRectangle(0, 0, 20, 10, 0);  // the clip was reset with the size
-    for (const Pixel p : image.pixels) ASSERT_EQ(p, 0u);
+    for (const Pixel p : image.pixels)
+        ASSERT_EQ(p, 0u);
 }
 
 TEST(CanvasScript, StopsAtAnUnknownOperation) {

@@ -2,11 +2,11 @@
 // backend: what is created, shown and written, and when.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "bmp_builder.h"
 #include "fake_platform.h"
@@ -87,9 +87,9 @@ TEST(ClockStart, APlaceOffEveryScreenStartsAtTheFirstStartPlace) {
         int x, y, w, h;
         Rect expected;
     } cases[] = {
-        {3000, 100, 48, 48, {1872, 0, 1920, 48}},   // a monitor to the right, unplugged
-        {-500, -500, 48, 48, {1872, 0, 1920, 48}},  // above and left of everything
-        {2000, 0, 100, 100, {1820, 0, 1920, 100}},  // the size is kept
+        {3000, 100, 48, 48, {1872, 0, 1920, 48}},        // a monitor to the right, unplugged
+        {-500, -500, 48, 48, {1872, 0, 1920, 48}},       // above and left of everything
+        {2000, 0, 100, 100, {1820, 0, 1920, 100}},       // the size is kept
         {1900, 1070, 48, 48, {1900, 1070, 1948, 1118}},  // partly on the screen: kept
     };
     for (const Case& k : cases) {
@@ -109,14 +109,16 @@ TEST(ClockStart, APlaceOffEveryScreenStartsAtTheFirstStartPlace) {
 TEST(ClockScreens, AScreenChangeMovesAClockLeftOffEveryScreenBackAsAtStart) {
     struct Case {
         const char* what;
-        Rect at;                   // the window when the screens change
+        Rect at;                    // the window when the screens change
         std::vector<Rect> screens;  // the screens after the change
         Rect expected;
     } cases[] = {
         {"right monitor unplugged", {3000, 100, 3048, 148}, {{0, 0, 1920, 1080}}, {1872, 0, 1920, 48}},
         {"framed, size kept", {2500, 500, 2620, 590}, {{0, 0, 1920, 1080}}, {1800, 0, 1920, 90}},
-        {"still on the other monitor", {3000, 100, 3048, 148},
-         {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}}, {3000, 100, 3048, 148}},
+        {"still on the other monitor",
+         {3000, 100, 3048, 148},
+         {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}},
+         {3000, 100, 3048, 148}},
         {"partly on the screen", {1900, 1070, 1948, 1118}, {{0, 0, 1920, 1080}}, {1900, 1070, 1948, 1118}},
         {"resolution lowered", {1500, 900, 1548, 948}, {{0, 0, 1280, 800}}, {1232, 0, 1280, 48}},
     };

@@ -14,12 +14,12 @@ TEST(ClockShape, RoundShapeBoxFollowsTheClientAndTheFrame) {
         int w, h, fx, fy;
         Rect box;
     } cases[] = {
-        {48, 48, 4, 4, {4, 4, 43, 43}},      // the first start
-        {108, 68, 4, 4, {24, 4, 83, 63}},    // wider than high: radius cy
-        {68, 108, 4, 4, {4, 24, 63, 83}},    // higher than wide: radius cx
-        {49, 49, 4, 4, {4, 4, 43, 43}},      // odd client: r = 20 about (20, 20)
-        {48, 48, 3, 5, {3, 5, 42, 44}},      // the frame's own thickness
-        {8, 8, 4, 4, {4, 4, 3, 3}},          // no client: an empty box
+        {48, 48, 4, 4, {4, 4, 43, 43}},    // the first start
+        {108, 68, 4, 4, {24, 4, 83, 63}},  // wider than high: radius cy
+        {68, 108, 4, 4, {4, 24, 63, 83}},  // higher than wide: radius cx
+        {49, 49, 4, 4, {4, 4, 43, 43}},    // odd client: r = 20 about (20, 20)
+        {48, 48, 3, 5, {3, 5, 42, 44}},    // the frame's own thickness
+        {8, 8, 4, 4, {4, 4, 3, 3}},        // no client: an empty box
     };
     for (const Case& k : cases) {
         RunningClock c;

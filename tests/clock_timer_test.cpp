@@ -19,9 +19,7 @@ constexpr std::int64_t kSecond = 1000;
 constexpr std::int64_t kMinute = 60 * kSecond;
 constexpr std::int64_t kDay = 24 * 60 * kMinute;
 
-std::int64_t At(int h, int m, int s, int ms = 0) {
-    return ((h * 60 + m) * 60 + s) * kSecond + ms;
-}
+std::int64_t At(int h, int m, int s, int ms = 0) { return ((h * 60 + m) * 60 + s) * kSecond + ms; }
 
 struct Firing {
     std::int64_t local;  // ms since midnight of the first day
@@ -85,7 +83,8 @@ private:
     }
     std::size_t NotificationBoxes() const {
         std::size_t n = 0;
-        for (const auto& d : c.fake.dialogs.opened) n += d->templateId == kNotificationTemplate ? 1 : 0;
+        for (const auto& d : c.fake.dialogs.opened)
+            n += d->templateId == kNotificationTemplate ? 1 : 0;
         return n;
     }
 
@@ -110,7 +109,8 @@ TEST(ClockTimer, RearmsToTheNextMinuteBoundary) {
     EXPECT_EQ(NextTimerMs(0), 60000u);
     EXPECT_EQ(NextTimerMs(11), 49000u);
     EXPECT_EQ(NextTimerMs(59), 1000u);
-    for (unsigned s = 0; s < 60; ++s) EXPECT_EQ(TimerPaints(s), s <= 3) << s;
+    for (unsigned s = 0; s < 60; ++s)
+        EXPECT_EQ(TimerPaints(s), s <= 3) << s;
 }
 
 TEST(ClockTimer, StartAtTenSecondsPastChecksAtOnceAndPaintsFromTheNextMinute) {
@@ -154,13 +154,15 @@ TEST(ClockTimer, AFiringDelayedPastSecondThreeSkipsThePaintButNotTheCheck) {
         return 5;
     };
     day.RunUntil(At(12, 10, 30), late);
-    for (const Firing& f : day.firings) EXPECT_TRUE(f.checked);
+    for (const Firing& f : day.firings)
+        EXPECT_TRUE(f.checked);
     // The start's firing falls at second 59 (no paint); then one a minute.
     ASSERT_GE(day.firings.size(), 11u);
     EXPECT_EQ(day.firings[0].local / kSecond, At(12, 0, 59) / kSecond);
     EXPECT_FALSE(day.firings[0].painted);
     // 12:01:00 ... 12:04:00 paint.
-    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(day.firings[i].painted) << i;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(day.firings[i].painted) << i;
     // 12:05:04: too late to paint; re-armed for 56 s.
     EXPECT_EQ(day.firings[5].local / kSecond, At(12, 5, 4) / kSecond);
     EXPECT_FALSE(day.firings[5].painted);

@@ -143,7 +143,8 @@ TEST(ContextMenu, ExitSavesLikeAnyClose) {
         return 0;
     };
     c.Send(msg::NonClientRightUp{});
-    for (int id : c.fake.menus.queued) c.Send(msg::Command{static_cast<std::uint16_t>(id), 0});
+    for (int id : c.fake.menus.queued)
+        c.Send(msg::Command{static_cast<std::uint16_t>(id), 0});
     c.fake.menus.choose = [](const std::vector<MenuItem>& items) { return items.back().command; };
     c.Send(msg::NonClientRightUp{});
     for (std::size_t i = 1; i < c.fake.menus.queued.size(); ++i)

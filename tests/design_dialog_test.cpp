@@ -12,11 +12,11 @@
 
 #include "dialogs/clock_dialogs.h"
 #include "fake_platform.h"
-#include "platform/posix/reg_file_layer.h"
 #include "files/design_file.h"
+#include "platform/posix/reg_file_layer.h"
 #include "render/face.h"
-#include "res/dialog_template.h"
 #include "render/software_canvas.h"
+#include "res/dialog_template.h"
 #include "settings_test_support.h"
 
 namespace sorika {
@@ -55,15 +55,17 @@ std::vector<GoldenCase> ReadGolden() {
             continue;
         }
         std::istringstream pixels(line);
-        while (pixels >> word) cases.back().pixels.push_back(static_cast<Pixel>(std::stoul(word, nullptr, 16)));
+        while (pixels >> word)
+            cases.back().pixels.push_back(static_cast<Pixel>(std::stoul(word, nullptr, 16)));
     }
     return cases;
 }
 
 ButtonFrameColours Scheme(const std::string& name) {
-    ButtonFrameColours c{ClassicSystemColour(SysColour::ButtonFace), ClassicSystemColour(SysColour::ButtonHighlight),
-                         ClassicSystemColour(SysColour::Light3D), ClassicSystemColour(SysColour::ButtonShadow),
-                         ClassicSystemColour(SysColour::DarkShadow3D)};
+    ButtonFrameColours c{
+        ClassicSystemColour(SysColour::ButtonFace), ClassicSystemColour(SysColour::ButtonHighlight),
+        ClassicSystemColour(SysColour::Light3D), ClassicSystemColour(SysColour::ButtonShadow),
+        ClassicSystemColour(SysColour::DarkShadow3D)};
     // "marked": a 3-D light of its own, so that each colour shows its role.
     if (name == "marked") c.light = MakeColorRef(227, 223, 224);
     return c;
@@ -79,7 +81,8 @@ TEST(DesignSwatch, FramesAndSwatchesAreGdisPixels) {
         Image image(c.width, c.height, 0x123456);
         SoftwareCanvas canvas(image);
         if (c.mode == "frame") {
-            DrawButtonFrame(canvas, 0, 0, c.width, c.height, (c.state & kItemSelected) != 0, Scheme(c.scheme));
+            DrawButtonFrame(canvas, 0, 0, c.width, c.height, (c.state & kItemSelected) != 0,
+                            Scheme(c.scheme));
         } else {
             DrawSwatch(canvas, c.width, c.height, c.state, MakeColorRef(0x20, 0x80, 0xE0), Scheme(c.scheme));
         }
@@ -91,7 +94,6 @@ TEST(DesignSwatch, FramesAndSwatchesAreGdisPixels) {
                                   << " where GDI has " << c.pixels[std::size_t(y * c.width + x)];
     }
 }
-
 
 // --- the procedure ---------------------------------------------------------------
 
@@ -156,9 +158,9 @@ TEST(DesignDialog, OpensModalOverTheClockAndShowsTheDesign) {
     EXPECT_FALSE(o.control(kTicksType2).checked);
     EXPECT_TRUE(o.control(kSwatchFrame).enabled);
     EXPECT_TRUE(o.control(kFrameColourLabel).enabled);
-    const std::vector<std::string> names = {"<BITMAP>", "Mono Color", "Target #1", "Target #2", "Amsterdam",
-                                            "Normandie", "Check #1", "Check #2", "Check #3", "Pentagon",
-                                            "David", "Mondrian", "Yin & Yang"};
+    const std::vector<std::string> names = {"<BITMAP>",  "Mono Color", "Target #1", "Target #2", "Amsterdam",
+                                            "Normandie", "Check #1",   "Check #2",  "Check #3",  "Pentagon",
+                                            "David",     "Mondrian",   "Yin & Yang"};
     EXPECT_EQ(o.control(kPatternList).items, names);
     EXPECT_EQ(o.control(kPatternList).selection, 2);
     // Opening changes nothing and does not rebuild.
@@ -208,14 +210,19 @@ TEST(DesignDialog, EveryCommandChangesItsFieldThenRebuildsAndSelectsThePattern) 
         bool tail;
     };
     const Case cases[] = {
-        {"tick style none", kTicksNone, kButtonClicked, [](DesignRecord& d) { d.tickStyle = TickStyle::None; }, true},
+        {"tick style none", kTicksNone, kButtonClicked,
+         [](DesignRecord& d) { d.tickStyle = TickStyle::None; }, true},
         {"Type1", kTicksType1, kButtonClicked, [](DesignRecord&) {}, true},
         {"Type2", kTicksType2, kButtonClicked, [](DesignRecord& d) { d.tickStyle = TickStyle::Type2; }, true},
         {"square", kShapeSquare, kButtonClicked, [](DesignRecord&) {}, true},
-        {"triangle", kShapeTriangle, kButtonClicked, [](DesignRecord& d) { d.handShape = HandShape::Triangle; }, true},
-        {"thin line", kShapeThinLine, kButtonClicked, [](DesignRecord& d) { d.handShape = HandShape::ThinLine; }, true},
-        {"frame colour off", kFrameColourOnBox, kButtonClicked, [](DesignRecord& d) { d.frameColourOn = 0; }, true},
-        {"pattern chosen", kPatternList, kComboSelChange, [](DesignRecord& d) { d.pattern = Pattern::Mondrian; }, true},
+        {"triangle", kShapeTriangle, kButtonClicked,
+         [](DesignRecord& d) { d.handShape = HandShape::Triangle; }, true},
+        {"thin line", kShapeThinLine, kButtonClicked,
+         [](DesignRecord& d) { d.handShape = HandShape::ThinLine; }, true},
+        {"frame colour off", kFrameColourOnBox, kButtonClicked, [](DesignRecord& d) { d.frameColourOn = 0; },
+         true},
+        {"pattern chosen", kPatternList, kComboSelChange,
+         [](DesignRecord& d) { d.pattern = Pattern::Mondrian; }, true},
         {"pattern list, another notification", kPatternList, 5, [](DesignRecord&) {}, false},
         {"the combo's edit changed", kPatternList, 0x300, [](DesignRecord&) {}, false},
         {"an id of no control", 1099, kButtonClicked, [](DesignRecord&) {}, false},
@@ -275,15 +282,22 @@ TEST(DesignDialog, ThePictureWithoutOneFallsBackToMonoColorAndTheListFollows) {
 TEST(DesignDialog, TrackbarCodes) {
     struct Case {
         int code;
-        int position;  // carried by the message
-        int slider;    // where the thumb is
-        int thickness; // -1: unchanged and no rebuild
+        int position;   // carried by the message
+        int slider;     // where the thumb is
+        int thickness;  // -1: unchanged and no rebuild
     };
     const Case cases[] = {
-        {kScrollLineUp, 99, 6, 6},       {kScrollLineDown, 99, 8, 8},   {kScrollPageUp, 99, 5, 5},
-        {kScrollPageDown, 99, 9, 9},     {kScrollThumbPosition, 17, 3, 17}, {kScrollThumbTrack, 40, 3, 40},
-        {kScrollThumbTrack, 300, 3, 44}, {kScrollTop, 99, 1, 1},        {kScrollBottom, 99, 40, 40},
-        {kScrollEnd, 12, 12, -1},        {9, 12, 12, -1},
+        {kScrollLineUp, 99, 6, 6},
+        {kScrollLineDown, 99, 8, 8},
+        {kScrollPageUp, 99, 5, 5},
+        {kScrollPageDown, 99, 9, 9},
+        {kScrollThumbPosition, 17, 3, 17},
+        {kScrollThumbTrack, 40, 3, 40},
+        {kScrollThumbTrack, 300, 3, 44},
+        {kScrollTop, 99, 1, 1},
+        {kScrollBottom, 99, 40, 40},
+        {kScrollEnd, 12, 12, -1},
+        {9, 12, 12, -1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.code);
@@ -297,7 +311,8 @@ TEST(DesignDialog, TrackbarCodes) {
     // A drag: every step rebuilds, the release changes nothing more.
     OpenDialog o;
     const int before = o.rebuilds();
-    for (int p = 1; p <= 40; ++p) o.d->Send(dlg::Scroll{false, 0, kScrollThumbTrack, p});
+    for (int p = 1; p <= 40; ++p)
+        o.d->Send(dlg::Scroll{false, 0, kScrollThumbTrack, p});
     o.d->Send(dlg::Scroll{false, 0, kScrollEnd, 0});
     EXPECT_EQ(o.rebuilds() - before, 40);
     EXPECT_EQ(o.design().handThickness, 40);
@@ -312,7 +327,7 @@ TEST(DesignDialog, SwatchesChooseTheirColourWithTheCustomColours) {
         SCOPED_TRACE(id);
         OpenDialog o;
         o.c.clock.settings.CustColors[3] = 0x333333;
-        o.c.fake.colourChooser.answer = [](COLORREF (&custom)[kCustomColourCount]) {
+        o.c.fake.colourChooser.answer = [](COLORREF(&custom)[kCustomColourCount]) {
             EXPECT_EQ(custom[3], 0x333333u);  // shown as they are
             custom[5] = 0x555555;
             return std::optional<COLORREF>(0x00ABCDEF);
@@ -397,23 +412,37 @@ TEST(DesignDialog, CancelRestoresAllThirtySixBytesAfterEveryKindOfChange) {
     std::memset(&loaded, 0x5A, sizeof loaded);
     loaded.pattern = Pattern::Bitmap;
     char path[kPathBytes] = "/a/picture/from/the/file.bmp";
-    testing::WriteText(dir / "other.srk",
-                       std::string(reinterpret_cast<const char*>(&loaded), sizeof loaded) + std::string(path, kPathBytes));
+    testing::WriteText(dir / "other.srk", std::string(reinterpret_cast<const char*>(&loaded), sizeof loaded) +
+                                              std::string(path, kPathBytes));
     OpenDialog o;
-    o.c.fake.colourChooser.answer = [](COLORREF(&)[kCustomColourCount]) { return std::optional<COLORREF>(0x999999); };
+    o.c.fake.colourChooser.answer = [](COLORREF(&)[kCustomColourCount]) {
+        return std::optional<COLORREF>(0x999999);
+    };
     o.c.fake.metrics.colours[SysColour::ButtonFace] = 0x444444;
     std::vector<std::function<void()>> changes = {
         [&] { o.Click(kSwatchColour3); },
         [&] { o.Click(kSwatchFrame); },
         [&] { o.Click(kDefaultColoursButton); },
-        [&] { o.host().controls[kFrameColourOnBox].checked = false; o.Click(kFrameColourOnBox); },
+        [&] {
+            o.host().controls[kFrameColourOnBox].checked = false;
+            o.Click(kFrameColourOnBox);
+        },
         [&] { o.Click(kTicksType2); },
         [&] { o.Click(kShapeThinLine); },
-        [&] { o.host().controls[kPatternList].selection = 11; o.d->Send(dlg::Command{kPatternList, kComboSelChange}); },
-        [&] { o.d->Send(dlg::Scroll{false, 0, kScrollThumbTrack, 33}); },
-        [&] { o.c.fake.fileDialogs.path = dir / "other.srk"; o.Click(kLoadDesignButton); },
+        [&] {
+            o.host().controls[kPatternList].selection = 11;
+            o.d->Send(dlg::Command{kPatternList, kComboSelChange});
+        },
+        [&] {
+            o.d->Send(dlg::Scroll{false, 0, kScrollThumbTrack, 33});
+        },
+        [&] {
+            o.c.fake.fileDialogs.path = dir / "other.srk";
+            o.Click(kLoadDesignButton);
+        },
     };
-    for (auto& change : changes) change();
+    for (auto& change : changes)
+        change();
     EXPECT_NE(ToBytes(o.design()), ToBytes(SomeDesign()));
     EXPECT_EQ(o.design().reserved[0], 0x5A);
     const int before = o.rebuilds();

@@ -22,12 +22,15 @@ using testing::WriteText;
 
 DesignRecord Design(Pattern pattern) {
     DesignRecord d{};
-    for (std::size_t i = 0; i < sizeof d; ++i) reinterpret_cast<std::uint8_t*>(&d)[i] = std::uint8_t(0x10 + i);
+    for (std::size_t i = 0; i < sizeof d; ++i)
+        reinterpret_cast<std::uint8_t*>(&d)[i] = std::uint8_t(0x10 + i);
     d.pattern = pattern;
     return d;
 }
 
-std::string Bytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }
+std::string Bytes(const void* data, std::size_t size) {
+    return std::string(static_cast<const char*>(data), size);
+}
 // The 36 bytes of Design(pattern).
 std::string RecordBytes(Pattern pattern) {
     const DesignRecord d = Design(pattern);
@@ -58,7 +61,9 @@ TEST(DesignFileSave, ThirtySixBytesOrTheWholePathBufferBehind) {
         const std::string file = ReadText(dir / "a.srk");
         ASSERT_EQ(file.size(), c.size);
         EXPECT_EQ(file.substr(0, 36), Bytes(&d, 36));
-        if (c.size == 296) { EXPECT_EQ(file.substr(36), Bytes(path.bytes, kPathBytes)); }
+        if (c.size == 296) {
+            EXPECT_EQ(file.substr(36), Bytes(path.bytes, kPathBytes));
+        }
     }
     // Saved over an existing file without a question; nothing else is left.
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.srk"});
@@ -98,14 +103,14 @@ TEST(DesignFileLoad, TakesWhatTheFileHas) {
         {"empty: nothing changes", "", oldRecord, oldPath},
         {"10 bytes: colour 1, colour 2 and red and green of colour 3", std::string(10, '\x7F'),
          std::string(10, '\x7F') + oldRecord.substr(10), oldPath},
-        {"36 bytes, another pattern", RecordBytes(Pattern::Mondrian),
-         RecordBytes(Pattern::Mondrian), oldPath},
+        {"36 bytes, another pattern", RecordBytes(Pattern::Mondrian), RecordBytes(Pattern::Mondrian),
+         oldPath},
         {"36 bytes of the picture pattern: the path stays", pictureBytes, pictureBytes, oldPath},
         {"296 bytes of the picture pattern", pictureBytes + newPath, pictureBytes, newPath},
         {"a cut path fills the path's leading bytes", pictureBytes + "/ab", pictureBytes,
          "/ab" + oldPath.substr(3)},
-        {"a path without a NUL is cut to 259 bytes", pictureBytes + std::string(kPathBytes, 'p'), pictureBytes,
-         std::string(kPathBytes - 1, 'p') + std::string(1, '\0')},
+        {"a path without a NUL is cut to 259 bytes", pictureBytes + std::string(kPathBytes, 'p'),
+         pictureBytes, std::string(kPathBytes - 1, 'p') + std::string(1, '\0')},
         {"past 296 bytes is ignored", pictureBytes + newPath + "trailing bytes", pictureBytes, newPath},
         {"a path after another pattern is not read", RecordBytes(Pattern::Target2) + newPath,
          RecordBytes(Pattern::Target2), oldPath},
@@ -164,7 +169,8 @@ TEST(DesignFileSave, LeavesAloneWhatIsNoWritableRegularFile) {
     EXPECT_FALSE(WriteDesignFile(files, dir / "locked.srk", Design(Pattern::Target1), path.bytes));
     EXPECT_EQ(ReadText(dir / "locked.srk"), "old");
     for (const char* name : {"pipe.srk", "folder.srk"}) {
-        EXPECT_FALSE(WriteDesignFile(PosixFileLayer(), dir / name, Design(Pattern::Target1), path.bytes)) << name;
+        EXPECT_FALSE(WriteDesignFile(PosixFileLayer(), dir / name, Design(Pattern::Target1), path.bytes))
+            << name;
     }
     struct stat st {};
     ASSERT_EQ(::lstat((dir / "pipe.srk").c_str(), &st), 0);

@@ -97,20 +97,43 @@ struct OutlineCase {
 
 TEST(HandOutline, CornersInOrder) {
     const OutlineCase cases[] = {
-        {"square minute hand at 0, thickness 10", {0, 0, 101, 101}, HandShape::Square, 10, 0,
-         HandOutline::Kind::Polygon, {{48, 9}, {52, 8}, {52, 49}, {48, 50}}},
-        {"square collapses to centre and tip at thickness 0", {0, 0, 101, 101}, HandShape::Square,
-         0, 0, HandOutline::Kind::Polygon, {{50, 9}, {50, 9}, {50, 50}, {50, 50}}},
-        {"triangle at 0, thickness 10", {0, 0, 101, 101}, HandShape::Triangle, 10, 0,
-         HandOutline::Kind::Polygon, {{50, 9}, {52, 49}, {48, 50}}},
-        {"triangle on radius 24 at thickness 8 is a line of corners", {0, 0, 48, 48},
-         HandShape::Triangle, 8, 15, HandOutline::Kind::Polygon, {{44, 23}, {24, 24}, {24, 24}}},
-        {"thin line from the centre to the tip", {0, 0, 101, 101}, HandShape::ThinLine, 10, 15,
-         HandOutline::Kind::Line, {{50, 50}, {91, 49}}},
-        {"shape 3 draws nothing", {0, 0, 101, 101}, HandShape{3}, 10, 0, HandOutline::Kind::None,
-         {}},
-        {"shape 255 draws nothing", {0, 0, 101, 101}, HandShape{255}, 10, 0,
-         HandOutline::Kind::None, {}},
+        {"square minute hand at 0, thickness 10",
+         {0, 0, 101, 101},
+         HandShape::Square,
+         10,
+         0,
+         HandOutline::Kind::Polygon,
+         {{48, 9}, {52, 8}, {52, 49}, {48, 50}}},
+        {"square collapses to centre and tip at thickness 0",
+         {0, 0, 101, 101},
+         HandShape::Square,
+         0,
+         0,
+         HandOutline::Kind::Polygon,
+         {{50, 9}, {50, 9}, {50, 50}, {50, 50}}},
+        {"triangle at 0, thickness 10",
+         {0, 0, 101, 101},
+         HandShape::Triangle,
+         10,
+         0,
+         HandOutline::Kind::Polygon,
+         {{50, 9}, {52, 49}, {48, 50}}},
+        {"triangle on radius 24 at thickness 8 is a line of corners",
+         {0, 0, 48, 48},
+         HandShape::Triangle,
+         8,
+         15,
+         HandOutline::Kind::Polygon,
+         {{44, 23}, {24, 24}, {24, 24}}},
+        {"thin line from the centre to the tip",
+         {0, 0, 101, 101},
+         HandShape::ThinLine,
+         10,
+         15,
+         HandOutline::Kind::Line,
+         {{50, 50}, {91, 49}}},
+        {"shape 3 draws nothing", {0, 0, 101, 101}, HandShape{3}, 10, 0, HandOutline::Kind::None, {}},
+        {"shape 255 draws nothing", {0, 0, 101, 101}, HandShape{255}, 10, 0, HandOutline::Kind::None, {}},
     };
     for (const auto& c : cases) {
         const DialGeometry g = ComputeDialGeometry(c.client);
@@ -119,7 +142,8 @@ TEST(HandOutline, CornersInOrder) {
         const HandOutline h = ComputeHandOutline(g, c.shape, c.thickness, tip, a);
         EXPECT_EQ(h.kind, c.kind) << c.name;
         ASSERT_EQ(h.count, static_cast<int>(c.points.size())) << c.name;
-        for (int i = 0; i < h.count; ++i) EXPECT_EQ(h.points[i], c.points[i]) << c.name << " #" << i;
+        for (int i = 0; i < h.count; ++i)
+            EXPECT_EQ(h.points[i], c.points[i]) << c.name << " #" << i;
     }
 }
 

@@ -49,12 +49,12 @@ TEST(DialogTemplates, AboutBoxHasNoCloseBoxAndItsFiveControls) {
     EXPECT_EQ(t->fontName, "ＭＳ Ｐゴシック");
     EXPECT_EQ(t->pointSize, 9);
     ExpectControls(*t, {
-        {1, B, "OK", 74, 16, 25, 19, 0x50010001u, 0},
-        {-1, S, "右クリックでメニューを開きます。", 10, 40, 135, 8, 0x50020000u, 0},
-        {-1, S, "SORIKA Version 1.07", 30, 5, 74, 8, 0x50020000u, 0},
-        {-1, S, "", 5, 5, 20, 20, 0x50000003u, 101},
-        {-1, S, "", 150, 26, 18, 21, 0x50000003u, 105},
-    });
+                           {1, B, "OK", 74, 16, 25, 19, 0x50010001u, 0},
+                           {-1, S, "右クリックでメニューを開きます。", 10, 40, 135, 8, 0x50020000u, 0},
+                           {-1, S, "SORIKA Version 1.07", 30, 5, 74, 8, 0x50020000u, 0},
+                           {-1, S, "", 5, 5, 20, 20, 0x50000003u, 101},
+                           {-1, S, "", 150, 26, 18, 21, 0x50000003u, 105},
+                       });
 }
 
 TEST(DialogTemplates, NotificationIsCentredForegroundWithoutCloseBox) {
@@ -69,10 +69,10 @@ TEST(DialogTemplates, NotificationIsCentredForegroundWithoutCloseBox) {
     EXPECT_EQ((std::array{t->cx, t->cy}), (std::array{89, 40}));
     EXPECT_EQ(t->exStyle, style::kExTopMost);  // stays above other windows
     ExpectControls(*t, {
-        {1, B, "OK", 50, 20, 35, 15, 0x50010001u, 0},
-        {1035, S, "00時00分です。", 25, 5, 60, 10, 0x50020002u, 0},
-        {-1, S, "", 5, 5, 16, 17, 0x50000003u, 101},
-    });
+                           {1, B, "OK", 50, 20, 35, 15, 0x50010001u, 0},
+                           {1035, S, "00時00分です。", 25, 5, 60, 10, 0x50020002u, 0},
+                           {-1, S, "", 5, 5, 16, 17, 0x50000003u, 101},
+                       });
 }
 
 // Properties every template must have for any backend to build it.
@@ -96,8 +96,8 @@ TEST(DialogTemplates, EveryTemplateIsBuildable) {
             if (c.id != kNoId) {
                 EXPECT_TRUE(ids.insert(c.id).second) << "duplicate id " << c.id;
             }
-            const bool isIcon = c.controlClass == S &&
-                                (c.style & style::kStaticKindMask) == style::kStaticIcon;
+            const bool isIcon =
+                c.controlClass == S && (c.style & style::kStaticKindMask) == style::kStaticIcon;
             EXPECT_EQ(isIcon, c.icon != 0);
             if (c.controlClass == B && (c.style & style::kButtonKindMask) == style::kDefPushButton) {
                 ++defaults;

@@ -16,9 +16,9 @@
 #include <sstream>
 #include <string>
 
+#include "instruments/ops_recorder.h"
 #include "render/dial.h"
 #include "render/face.h"
-#include "instruments/ops_recorder.h"
 
 namespace sorika {
 
@@ -35,7 +35,8 @@ struct FaceCase {
 
 inline DesignRecord GoldenDesign() {
     DesignRecord d{};
-    for (int i = 0; i < 4; ++i) d.colour[i] = static_cast<COLORREF>(i + 1);
+    for (int i = 0; i < 4; ++i)
+        d.colour[i] = static_cast<COLORREF>(i + 1);
     d.tickColour = 5;
     d.frameColour = 6;
     d.handColour = 7;

@@ -29,7 +29,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    while (std::getline(in, line))
+        lines.push_back(line);
     return lines;
 }
 
@@ -117,7 +118,8 @@ std::string Difference(const std::vector<std::string>& got, const std::vector<st
         if (got[y] == want[y]) continue;
         if (rows++ == 0) {
             std::size_t x = 0;
-            while (x < got[y].size() && x < want[y].size() && got[y][x] == want[y][x]) ++x;
+            while (x < got[y].size() && x < want[y].size() && got[y][x] == want[y][x])
+                ++x;
             first = "row " + std::to_string(y) + " from text column " + std::to_string(x) +
                     "\n got: " + got[y] + "\nwant: " + want[y];
         }

@@ -31,8 +31,7 @@ struct ToolRun {
 // its process id.
 std::string Temp(const std::string& name) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "face_render_" + info->name() + "_" +
-           std::to_string(::getpid()) + "_" + name;
+    return testing::TempDir() + "face_render_" + info->name() + "_" + std::to_string(::getpid()) + "_" + name;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -46,8 +45,8 @@ std::string ReadFile(const std::string& path) {
 
 ToolRun FaceRender(const std::string& args) {
     const std::string out = Temp("out.ppm"), err = Temp("err.txt");
-    const std::string command = std::string("'") + SORIKA_TOOLS_DIR + "/face-render' " + args +
-                                " > '" + out + "' 2> '" + err + "'";
+    const std::string command =
+        std::string("'") + SORIKA_TOOLS_DIR + "/face-render' " + args + " > '" + out + "' 2> '" + err + "'";
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -86,7 +85,9 @@ std::vector<Pixel> Pixels(const std::string& ppm, int w, int h) {
     EXPECT_EQ(ppm.size(), header.size() + static_cast<std::size_t>(w) * h * 3);
     std::vector<Pixel> pixels;
     for (std::size_t i = header.size(); i + 2 < ppm.size(); i += 3) {
-        const auto byte = [&](std::size_t k) { return static_cast<Pixel>(static_cast<unsigned char>(ppm[k])); };
+        const auto byte = [&](std::size_t k) {
+            return static_cast<Pixel>(static_cast<unsigned char>(ppm[k]));
+        };
         pixels.push_back(byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2));
     }
     return pixels;
@@ -111,7 +112,8 @@ TEST(FaceRender, WritesTheFaceWithTheHandsOverIt) {
 TEST(FaceRender, PictureFallsBackToMonoColorWithTheMessage) {
     const std::string notBitmap = Temp("not.bmp");
     WriteFile(notBitmap, "this is no bitmap at all, not even close to fifty-four bytes long");
-    for (const std::string& picture : {std::string(), " '" + notBitmap + "'", std::string(" '/nonexistent/x.bmp'")}) {
+    for (const std::string& picture :
+         {std::string(), " '" + notBitmap + "'", std::string(" '/nonexistent/x.bmp'")}) {
         const ToolRun run = FaceRender(DesignFile(Design(Pattern::Bitmap)) + " 48 48 00:00" + picture);
         ASSERT_EQ(run.status, 0) << picture;
         EXPECT_EQ(run.err, kFallBack) << picture;
@@ -122,10 +124,28 @@ TEST(FaceRender, PictureFallsBackToMonoColorWithTheMessage) {
 TEST(FaceRender, PictureStretchedOverTheClient) {
     // A 2 x 2, 24-bit bitmap; rows bottom-up, each padded to 4 bytes.
     std::string bmp = "BM";
-    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bmp += static_cast<char>(v >> (8 * i)); };
-    const auto u16 = [&](std::uint16_t v) { bmp += static_cast<char>(v); bmp += static_cast<char>(v >> 8); };
-    u32(70); u32(0); u32(54);
-    u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(0); u32(0); u32(0); u32(0);
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp += static_cast<char>(v >> (8 * i));
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        bmp += static_cast<char>(v);
+        bmp += static_cast<char>(v >> 8);
+    };
+    u32(70);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(2);
+    u32(2);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(16);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
     bmp += std::string("\x11\x22\x33\x44\x55\x66\0\0", 8);  // bottom row: BGR, BGR
     bmp += std::string("\x77\x88\x99\xAA\xBB\xCC\0\0", 8);  // top row
     const std::string path = Temp("two.bmp");
@@ -157,9 +177,9 @@ TEST(FaceRender, ShortDesignFileFillsOnlyItsLeadingBytes) {
 
 TEST(FaceRender, RefusesBadArguments) {
     const std::string design = DesignFile(Design(Pattern::MonoColor));
-    for (const std::string& args : {design + " 10 10", design + " -1 10 10:00", design + " 10 x 10:00",
-                                   design + " 10 10 24:00", design + " 10 10 10:60",
-                                   design + " 99999 10 10:00", std::string("'/nonexistent' 10 10 10:00")}) {
+    for (const std::string& args :
+         {design + " 10 10", design + " -1 10 10:00", design + " 10 x 10:00", design + " 10 10 24:00",
+          design + " 10 10 10:60", design + " 99999 10 10:00", std::string("'/nonexistent' 10 10 10:00")}) {
         const ToolRun run = FaceRender(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_EQ(run.out, "") << args;

@@ -36,15 +36,15 @@ TEST(TickGeometry, CentresForRadius50) {
     EXPECT_EQ(TickDistance(g.r), 43u);
     EXPECT_EQ(TickDotRadius(g.r), 2u);
     EXPECT_EQ(TickDotRadius(19), 0u);
-    const std::vector<Point> type1 = {{50, 7},  {71, 12}, {87, 28}, {93, 49},
-                                      {87, 71}, {71, 87}, {50, 93}, {28, 87},
-                                      {12, 71}, {7, 50},  {12, 28}, {28, 12}};
+    const std::vector<Point> type1 = {{50, 7},  {71, 12}, {87, 28}, {93, 49}, {87, 71}, {71, 87},
+                                      {50, 93}, {28, 87}, {12, 71}, {7, 50},  {12, 28}, {28, 12}};
     const std::vector<Point> type2 = {{50, 7}, {93, 49}, {50, 93}, {7, 50}};
     const TickCentres t1 = ComputeTickCentres(TickStyle::Type1, g);
     const TickCentres t2 = ComputeTickCentres(TickStyle::Type2, g);
     EXPECT_EQ(std::vector<Point>(t1.points, t1.points + t1.count), type1);
     EXPECT_EQ(std::vector<Point>(t2.points, t2.points + t2.count), type2);
-    for (int style : {0, 3, 255}) EXPECT_EQ(ComputeTickCentres(TickStyle(style), g).count, 0);
+    for (int style : {0, 3, 255})
+        EXPECT_EQ(ComputeTickCentres(TickStyle(style), g).count, 0);
 }
 
 TEST(TickGeometry, DotsAreCirclesInTheTickColour) {
@@ -82,8 +82,8 @@ TEST(BuildFace, PatternsAbove12LeaveOnlyFrameAndTicks) {
 TEST(BuildFace, PictureOnlyWhenGiven) {
     const Image picture = MakeTestImage(4, 3);
     OpsRecorder ops;
-    BuildFace(ops, Design(Pattern::Bitmap, TickStyle::None, false),
-              ComputeDialGeometry({0, 0, 48, 48}), &picture);
+    BuildFace(ops, Design(Pattern::Bitmap, TickStyle::None, false), ComputeDialGeometry({0, 0, 48, 48}),
+              &picture);
     EXPECT_EQ(ops.text(), "cliprect 0 0 48 48\ntestimage 4 3\nstretch 48 48\n");
 }
 

@@ -9,17 +9,17 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <span>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/beep.h"
 #include "platform/colour_chooser.h"
-#include "platform/file_dialog.h"
 #include "platform/date_time_settings.h"
 #include "platform/dialogs.h"
+#include "platform/file_dialog.h"
 #include "platform/popup_menu.h"
 #include "platform/tooltip.h"
 
@@ -64,7 +64,8 @@ public:
     void CheckButton(int id, bool c) override { controls[id].checked = c; }
     bool IsButtonChecked(int id) const override { return Find(id).checked; }
     void CheckRadioButton(int first, int last, int check) override {
-        for (int id = first; id <= last; ++id) controls[id].checked = id == check;
+        for (int id = first; id <= last; ++id)
+            controls[id].checked = id == check;
     }
     void EnableItem(int id, bool e) override { controls[id].enabled = e; }
     void RedrawItem(int id) override { ++controls[id].redraws; }

@@ -45,8 +45,7 @@ public:
         outer.bottom = outer.top + height;
         SyncSurface();
         const Rect c = GetClientRect();
-        return Send(msg::Size{static_cast<std::uint16_t>(c.right),
-                              static_cast<std::uint16_t>(c.bottom)});
+        return Send(msg::Size{static_cast<std::uint16_t>(c.right), static_cast<std::uint16_t>(c.bottom)});
     }
     // Delivers the queued close requests.
     void RunPosted() {
@@ -64,8 +63,14 @@ public:
         outer = {x, y, x + outer.Width(), y + outer.Height()};
         moves.push_back({x, y});
     }
-    void SetEllipticShape(const Rect& box) override { shape = box; ++shapeChanges; }
-    void RemoveShape() override { shape.reset(); ++shapeChanges; }
+    void SetEllipticShape(const Rect& box) override {
+        shape = box;
+        ++shapeChanges;
+    }
+    void RemoveShape() override {
+        shape.reset();
+        ++shapeChanges;
+    }
     void FrameChanged() override { ++frameChanges; }
     void SetTopMost(bool t) override {
         topMost = t;
@@ -113,7 +118,6 @@ private:
         const Rect c = GetClientRect();
         if (surface.width != c.right || surface.height != c.bottom) surface = Image(c.right, c.bottom);
     }
-
 };
 
 class FakeWindowSystem final : public WindowSystem {
@@ -143,8 +147,8 @@ public:
         window = std::make_unique<FakeWindow>(handler, limited, fx, fy);
         window->Send(msg::Create{});
         const Rect client = window->GetClientRect();
-        window->Send(msg::Size{static_cast<std::uint16_t>(client.right),
-                               static_cast<std::uint16_t>(client.bottom)});
+        window->Send(
+            msg::Size{static_cast<std::uint16_t>(client.right), static_cast<std::uint16_t>(client.bottom)});
         return window.get();
     }
     int RunMessageLoop() override {
@@ -192,8 +196,7 @@ public:
     int FrameHeight() const override { return fy; }
     bool OnSomeScreen(const Rect& r) const override {
         for (const Rect& s : screens) {
-            if (r.left < s.right && s.left < r.right && r.top < s.bottom && s.top < r.bottom)
-                return true;
+            if (r.left < s.right && s.left < r.right && r.top < s.bottom && s.top < r.bottom) return true;
         }
         return false;
     }
@@ -216,8 +219,7 @@ public:
     std::vector<Shown> shown;
     // Runs while the box is open (the clock's messages keep coming).
     std::function<void()> whileOpen;
-    void Show(ClockWindow* owner, std::string_view text, std::string_view title,
-              MessageIcon icon) override {
+    void Show(ClockWindow* owner, std::string_view text, std::string_view title, MessageIcon icon) override {
         shown.push_back({owner, std::string(text), std::string(title), icon});
         if (whileOpen) whileOpen();
     }
@@ -283,7 +285,8 @@ private:
             if (closed_) return true;
             closed_ = true;
             if (access_ == KeyAccess::Write && !pending_.empty()) {
-                for (auto& [name, value] : pending_) hive_.values[name] = value;
+                for (auto& [name, value] : pending_)
+                    hive_.values[name] = value;
                 ++hive_.commits;
             }
             return true;
@@ -339,8 +342,8 @@ struct RunningClock {
     Clock clock{fake.MakePlatform()};
 
     // Starts the clock at (x, y) with the outer size w x h and these flags.
-    explicit RunningClock(int x = 1872, int y = 0, int w = 48, int h = 48, int frame = 0,
-                          int topMost = 0, int yoke = 0) {
+    explicit RunningClock(int x = 1872, int y = 0, int w = 48, int h = 48, int frame = 0, int topMost = 0,
+                          int yoke = 0) {
         fake.settings.SetDword("NowX", x);
         fake.settings.SetDword("NowY", y);
         fake.settings.SetDword("width", w);

@@ -40,7 +40,8 @@ std::vector<std::vector<long>> Args(const std::string& text, const std::string& 
         if (name != op) continue;
         std::vector<long> v;
         std::string w;
-        while (words >> w) v.push_back(std::stol(w, nullptr, 0));
+        while (words >> w)
+            v.push_back(std::stol(w, nullptr, 0));
         out.push_back(v);
     }
     return out;
@@ -138,7 +139,8 @@ TEST(Patterns, PictureStretchedOverTheClient) {
 }
 
 TEST(Patterns, ValuesAbove12DrawNothing) {
-    for (int p = 13; p <= 255; ++p) EXPECT_EQ(Draw(Pattern(p), 101, 101), "") << p;
+    for (int p = 13; p <= 255; ++p)
+        EXPECT_EQ(Draw(Pattern(p), 101, 101), "") << p;
 }
 
 TEST(Patterns, EmptyClientDrawsEmptyShapes) {

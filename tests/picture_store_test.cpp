@@ -17,9 +17,10 @@ namespace {
 
 class PictureStoreTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) /
-                                 ("picture_store_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                  "_" + std::to_string(std::random_device{}()));
+    std::filesystem::path dir_ =
+        std::filesystem::path(::testing::TempDir()) /
+        ("picture_store_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(std::random_device{}()));
     void SetUp() override {
         std::filesystem::create_directories(dir_);
         settings_ = ClockSettings{};

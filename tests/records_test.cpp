@@ -9,7 +9,8 @@ namespace {
 
 TEST(Records, DesignBytesLandInTheirFields) {
     RecordBytes<DesignRecord> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i + 1);
     DesignRecord design;
     FromBytes(design, bytes);
     EXPECT_EQ(design.colour[0], 0x04030201u);

@@ -16,7 +16,8 @@ std::vector<std::uint8_t> B(std::string_view s) { return {s.begin(), s.end()}; }
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& line : lines) out += line + "\n";
+    for (const std::string& line : lines)
+        out += line + "\n";
     return out;
 }
 
@@ -29,7 +30,9 @@ struct FormatCase {
 
 class Format : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(Format, WritesTheValueInItsForm) { EXPECT_EQ(Joined(FormatRegValue(GetParam().value)), GetParam().text); }
+TEST_P(Format, WritesTheValueInItsForm) {
+    EXPECT_EQ(Joined(FormatRegValue(GetParam().value)), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Format,
@@ -42,18 +45,22 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"String", {"S", kRegSz, B(std::string_view("a\\b\"c\0", 6))}, "\"S\"=\"a\\\\b\\\"c\"\n"},
         FormatCase{"EmptyString", {"S", kRegSz, {0}}, "\"S\"=\"\"\n"},
         FormatCase{"StringWithoutNul", {"S", kRegSz, B("ab")}, "\"S\"=hex(1):61,62\n"},
-        FormatCase{"StringWithInnerNul", {"S", kRegSz, B(std::string_view("a\0b\0", 4))},
+        FormatCase{"StringWithInnerNul",
+                   {"S", kRegSz, B(std::string_view("a\0b\0", 4))},
                    "\"S\"=hex(1):61,00,62,00\n"},
         FormatCase{"StringNotUtf8", {"S", kRegSz, B(std::string_view("\xe9\0", 2))}, "\"S\"=hex(1):e9,00\n"},
-        FormatCase{"StringUtf8", {"S", kRegSz, B(std::string_view("\xe6\x99\x82\0", 4))},
+        FormatCase{"StringUtf8",
+                   {"S", kRegSz, B(std::string_view("\xe6\x99\x82\0", 4))},
                    "\"S\"=\"\xe6\x99\x82\"\n"},
-        FormatCase{"Utf16Surrogate", {"S", kRegSz, B(std::string_view("\xed\xa0\x80\0", 4))},
+        FormatCase{"Utf16Surrogate",
+                   {"S", kRegSz, B(std::string_view("\xed\xa0\x80\0", 4))},
                    "\"S\"=hex(1):ed,a0,80,00\n"},
-        FormatCase{"OverlongUtf8", {"S", kRegSz, B(std::string_view("\xc0\xaf\0", 3))},
-                   "\"S\"=hex(1):c0,af,00\n"},
+        FormatCase{
+            "OverlongUtf8", {"S", kRegSz, B(std::string_view("\xc0\xaf\0", 3))}, "\"S\"=hex(1):c0,af,00\n"},
         FormatCase{"UnnamedValue", {"", kRegSz, {'x', 0}}, "@=\"x\"\n"},
         FormatCase{"NameEscaped", {"a\"\\", kRegBinary, {0}}, "\"a\\\"\\\\\"=hex:00\n"},
-        FormatCase{"LongBinaryWrapsBelow80Columns", {"Design", kRegBinary, std::vector<std::uint8_t>(36, 0xab)},
+        FormatCase{"LongBinaryWrapsBelow80Columns",
+                   {"Design", kRegBinary, std::vector<std::uint8_t>(36, 0xab)},
                    "\"Design\"=hex:ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,\\\n"
                    "  ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab\n"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -80,15 +87,16 @@ TEST(Document, EveryValueReadsBackAndTheTextDoesNotDrift) {
     std::mt19937 random(7);
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     const std::string alphabet = "aZ09 _-.\\\"@[]=;:,\t\xe3\x81\x82\xff";
-    const RegType types[] = {kRegNone, kRegSz, kRegSz, kRegSz, kRegExpandSz, kRegBinary, kRegDword, kRegDword,
-                             kRegMultiSz, 0xffffffffu};
+    const RegType types[] = {kRegNone,   kRegSz,    kRegSz,    kRegSz,      kRegExpandSz,
+                             kRegBinary, kRegDword, kRegDword, kRegMultiSz, 0xffffffffu};
     for (int round = 0; round < 60; ++round) {
         RegFileDocument doc = RegFileDocument::Parse(round % 2 ? "REGEDIT4\n" : "", kKey);
         std::vector<RegValue> values;
         for (int n = 0; n < 12; ++n) {
             RegValue v;
             const std::size_t nameLength = pick(12);
-            for (std::size_t i = 0; i < nameLength; ++i) v.name.push_back(alphabet[pick(alphabet.size())]);
+            for (std::size_t i = 0; i < nameLength; ++i)
+                v.name.push_back(alphabet[pick(alphabet.size())]);
             v.name += std::to_string(n);  // distinct names
             v.type = types[pick(std::size(types))];
             const std::size_t size = v.type == kRegDword && pick(3) ? 4 : pick(300);
@@ -129,8 +137,8 @@ TEST(Document, KeepsTheLineEndsOfTheFileItRead) {
 
 TEST(Document, AValueSetBelowATruncatedContinuationIsNotSwallowed) {
     // The torn value is dropped; the new one must read back on its own line.
-    RegFileDocument doc = RegFileDocument::Parse(
-        "REGEDIT4\n[" + std::string(kKey) + "]\n\"Old\"=hex:01,02,\\", kKey);
+    RegFileDocument doc =
+        RegFileDocument::Parse("REGEDIT4\n[" + std::string(kKey) + "]\n\"Old\"=hex:01,02,\\", kKey);
     const std::uint8_t one[4] = {1, 0, 0, 0};
     doc.Set("OldX", kRegDword, one, 4);
     const RegFileDocument back = RegFileDocument::Parse(doc.Serialize(), kKey);
@@ -152,13 +160,15 @@ TEST(Document, ManyValuesAndDuplicatesReadInOnePass) {
 TEST(Document, ReadsWhatAPersonMightWrite) {
     const RegFileDocument doc = RegFileDocument::Parse(
         "REGEDIT4\n"
-        "[" + std::string(kKey) + "]   \n"
-        "  \"Spaced\" = dword: 0000000A  \n"
-        "\"Upper\"=HEX:AB,CD\n"
-        "\"Wrapped\"=hex(7):61 , 62,\\\n"
-        "\t63,\\\n"
-        "      00\n"
-        "\"Path\"=\"C:\\pics\\a.bmp\"\n",
+        "[" +
+            std::string(kKey) +
+            "]   \n"
+            "  \"Spaced\" = dword: 0000000A  \n"
+            "\"Upper\"=HEX:AB,CD\n"
+            "\"Wrapped\"=hex(7):61 , 62,\\\n"
+            "\t63,\\\n"
+            "      00\n"
+            "\"Path\"=\"C:\\pics\\a.bmp\"\n",
         kKey);
     ASSERT_NE(doc.Find("spaced"), nullptr);
     EXPECT_EQ(doc.Find("spaced")->data, (std::vector<std::uint8_t>{10, 0, 0, 0}));

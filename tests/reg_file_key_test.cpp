@@ -3,8 +3,8 @@
 // moments, permissions, links, the file's place, and the key's query rules.
 #include "platform/posix/reg_file_key.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/time.h>
@@ -61,9 +61,8 @@ protected:
 TEST_F(KeyFile, SaveWritesSyncsRenamesThenSyncsTheFolder) {
     RegFileHive hive(path, files);
     SaveSettings(Sample(2, "/new.bmp"), WindowRect{}, hive);
-    EXPECT_EQ(files.calls,
-              (std::vector<std::string>{"ReadFile", "CanWrite", "CreateTemporary", "SetMode", "Write",
-                                        "Sync", "Close", "Rename", "SyncDirectory"}));
+    EXPECT_EQ(files.calls, (std::vector<std::string>{"ReadFile", "CanWrite", "CreateTemporary", "SetMode",
+                                                     "Write", "Sync", "Close", "Rename", "SyncDirectory"}));
     EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000002"), std::string::npos);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
 }
@@ -76,7 +75,8 @@ TEST_P(FailedStep, LeavesTheOldFileWholeAndNothingBehindAndSaysSo) {
     ::testing::internal::CaptureStderr();
     SaveSettings(Sample(2, "/a/new/and/longer/path.bmp"), WindowRect{}, hive);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "sorika: the settings were not saved to " + files.ResolveLinks(path) + ": refused by the test\n");
+    EXPECT_EQ(said, "sorika: the settings were not saved to " + files.ResolveLinks(path) +
+                        ": refused by the test\n");
     EXPECT_EQ(ReadText(path), oldText);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SORIKA.reg"});
     RegFileHive plain(path, PosixFileLayer());
@@ -130,7 +130,8 @@ TEST_F(KeyFile, AStartRemovesTheTemporaryFilesNoClockHolds) {
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SORIKA.reg", "SORIKA.reg.tmp-held45", "other.tmp-old"}));
+    EXPECT_EQ(dir.Names(),
+              (std::vector<std::string>{"SORIKA.reg", "SORIKA.reg.tmp-held45", "other.tmp-old"}));
     // A save does not clear them: only a start does.
     ::close(held);
     SaveSettings(Sample(2, "/n.bmp"), WindowRect{}, hive);
@@ -281,8 +282,9 @@ TEST(LargeFile, AFileOfSeveralMegabytesIsReadAndRewrittenWhole) {
 TEST(LargeFile, ALineCutOffByTheReadLimitIsNotReadAsAShorterValue) {
     ScratchDir dir;
     const std::string path = dir / "SORIKA.reg";
-    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n"
-                       "\"OldY\"=dword:00000003\r\n; ";
+    std::string text =
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n"
+        "\"OldY\"=dword:00000003\r\n; ";
     const std::string line = "\"OldX\"=dword:12345678\r\n";
     text += std::string(kRegFileSizeLimit - 17 - text.size() - 2, 'c') + "\r\n";
     text += line;  // the limit falls after "OldX"=dword:1234
@@ -295,9 +297,9 @@ TEST(LargeFile, ALineCutOffByTheReadLimitIsNotReadAsAShorterValue) {
     // save says why.
     ::testing::internal::CaptureStderr();
     SaveSettings(s, WindowRect{}, hive);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "sorika: the settings were not saved to " + PosixFileLayer().ResolveLinks(path) +
-                  ": the file is larger than 64 MiB\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "sorika: the settings were not saved to " +
+                                                            PosixFileLayer().ResolveLinks(path) +
+                                                            ": the file is larger than 64 MiB\n");
     EXPECT_EQ(ReadText(path), text);
 }
 

@@ -20,7 +20,8 @@ std::string RunTool(const ScratchDir& dir, const std::string& arguments, int* st
     std::string out;
     char buffer[4096];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
     const int rc = ::pclose(pipe);
     if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return out;
@@ -37,10 +38,14 @@ TEST(SettingsDump, PrintsEveryFieldInOrder) {
     EXPECT_EQ(RunTool(dir, "--screen-width 1000"),
               "OldX=-10\nOldY=0\nNowX=952\nNowY=20\nwidth=48\nheight=48\n"
               "TopMostFlag=0\nFrameFlag=1\nYokeFlag=0\n"
-              "CustColors=ff" + std::string(126, '0') + "\n"
-              "Design=d4d0c800ffffff000a246a003a6ea5000000000000000000000000000000000100000000\n"
-              "Alarm=071e0101" + std::string(40, '0') + "\n"
-              "BmpFile=2fe9\n");
+              "CustColors=ff" +
+                  std::string(126, '0') +
+                  "\n"
+                  "Design=d4d0c800ffffff000a246a003a6ea5000000000000000000000000000000000100000000\n"
+                  "Alarm=071e0101" +
+                  std::string(40, '0') +
+                  "\n"
+                  "BmpFile=2fe9\n");
 }
 
 TEST(SettingsDump, SaveWritesTheThirteenValuesFromTheLoadedOnes) {

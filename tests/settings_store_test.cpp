@@ -76,7 +76,8 @@ ClockSettings AllValuesLoaded() {
     s.FrameFlag = 1;
     s.TopMostFlag = 2;
     s.YokeFlag = 1;
-    for (int i = 0; i < kCustomColourCount; ++i) s.CustColors[i] = static_cast<COLORREF>(i + 1);
+    for (int i = 0; i < kCustomColourCount; ++i)
+        s.CustColors[i] = static_cast<COLORREF>(i + 1);
     const std::uint8_t design[36] = {0x11, 0x11, 0x11, 0, 0x22, 0x22, 0x22, 0, 0x33, 0x33, 0x33, 0,
                                      0x44, 0x44, 0x44, 0, 0x55, 0x55, 0x55, 0, 0x66, 0x66, 0x66, 0,
                                      0x77, 0x77, 0x77, 0, 5,    1,    2,    9, 1,    0xaa, 0xbb, 0xcc};
@@ -106,7 +107,7 @@ std::string AllValuesWithout(const std::string& name) {
 
 struct LoadCase {
     const char* name;
-    std::string text;  // the whole file
+    std::string text;                            // the whole file
     std::function<void(ClockSettings&)> expect;  // applied to the defaults
     friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -126,20 +127,22 @@ std::vector<LoadCase> LoadCases() {
     return {
         {"EmptyKey", kHead, [](ClockSettings&) {}},
         {"EveryValue", kHead + kAllValues, all},
-        {"LfLineEnds", [] {
+        {"LfLineEnds",
+         [] {
              std::string t = kHead + kAllValues;
              std::string lf;
-             for (char c : t) if (c != '\r') lf.push_back(c);
+             for (char c : t)
+                 if (c != '\r') lf.push_back(c);
              return lf;
-         }(), all},
+         }(),
+         all},
         {"OnlyOldYMissing", kHead + AllValuesWithout("OldY"), allBut([](ClockSettings& s) { s.OldY = 0; })},
         {"AlarmMissing", kHead + AllValuesWithout("Alarm"),
          allBut([](ClockSettings& s) { std::memset(&s.Alarm, 0, sizeof s.Alarm); })},
         {"DesignOf40BytesGivesDefaultDesign",
          kHead + AllValuesWithout("Design") + "\"Design\"=hex:" + HexList(Bytes(40, '\x05')) + "\r\n",
          allBut([](ClockSettings& s) { s.Design = Defaults().Design; })},
-        {"DesignStoredAsStringOf36Bytes",
-         kHead + std::string("\"Design\"=\"") + Bytes(35, 'A') + "\"\r\n",
+        {"DesignStoredAsStringOf36Bytes", kHead + std::string("\"Design\"=\"") + Bytes(35, 'A') + "\"\r\n",
          [](ClockSettings& s) {
              std::memset(&s.Design, 'A', 35);
              reinterpret_cast<std::uint8_t*>(&s.Design)[35] = 0;
@@ -169,26 +172,22 @@ std::vector<LoadCase> LoadCases() {
          }},
         {"BmpFileEmptyString", kHead + AllValuesWithout("BmpFile") + "\"BmpFile\"=\"\"\r\n",
          allBut([](ClockSettings& s) { std::memset(s.BmpFile, 0, sizeof s.BmpFile); })},
-        {"BmpFileLongerThan260GivesEmpty",
-         kHead + std::string("\"BmpFile\"=\"") + Bytes(260, 'x') + "\"\r\n", [](ClockSettings&) {}},
+        {"BmpFileLongerThan260GivesEmpty", kHead + std::string("\"BmpFile\"=\"") + Bytes(260, 'x') + "\"\r\n",
+         [](ClockSettings&) {}},
         {"BmpFileOf260WithoutNulIsCutTo259",
          kHead + std::string("\"BmpFile\"=hex(1):") + HexList(Bytes(260, 'y')) + "\r\n",
          [](ClockSettings& s) { std::memset(s.BmpFile, 'y', 259); }},
-        {"BmpFileOf259CharsAndNul",
-         kHead + std::string("\"BmpFile\"=\"") + Bytes(259, 'z') + "\"\r\n",
+        {"BmpFileOf259CharsAndNul", kHead + std::string("\"BmpFile\"=\"") + Bytes(259, 'z') + "\"\r\n",
          [](ClockSettings& s) { std::memset(s.BmpFile, 'z', 259); }},
         {"BmpFileTypeNotLookedAt", kHead + std::string("\"BmpFile\"=hex(0):2f,61,00\r\n"),
          [](ClockSettings& s) { std::strcpy(s.BmpFile, "/a"); }},
         {"BmpFileEscapes", kHead + std::string("\"BmpFile\"=\"C:\\\\pics\\\\\\\"q\\\".bmp\"\r\n"),
          [](ClockSettings& s) { std::strcpy(s.BmpFile, "C:\\pics\\\"q\".bmp"); }},
-        {"BadHexDigitLosesOnlyThatValue",
-         kHead + AllValuesWithout("OldY") + "\"OldY\"=dword:0000zz07\r\n",
+        {"BadHexDigitLosesOnlyThatValue", kHead + AllValuesWithout("OldY") + "\"OldY\"=dword:0000zz07\r\n",
          allBut([](ClockSettings& s) { s.OldY = 0; })},
-        {"BadHexByteInDesign",
-         kHead + AllValuesWithout("Design") + "\"Design\"=hex:11,1g,11\r\n",
+        {"BadHexByteInDesign", kHead + AllValuesWithout("Design") + "\"Design\"=hex:11,1g,11\r\n",
          allBut([](ClockSettings& s) { s.Design = Defaults().Design; })},
-        {"TruncatedContinuationAtEnd",
-         kHead + AllValuesWithout("Alarm") + "\"Alarm\"=hex:07,1e,01,\\\r\n",
+        {"TruncatedContinuationAtEnd", kHead + AllValuesWithout("Alarm") + "\"Alarm\"=hex:07,1e,01,\\\r\n",
          allBut([](ClockSettings& s) { std::memset(&s.Alarm, 0, sizeof s.Alarm); })},
         {"TruncatedStringAtEnd", kHead + AllValuesWithout("BmpFile") + "\"BmpFile\"=\"/home/us",
          allBut([](ClockSettings& s) { std::memset(s.BmpFile, 0, sizeof s.BmpFile); })},
@@ -218,12 +217,12 @@ std::vector<LoadCase> LoadCases() {
         {"ByteOrderMarkSkipped", "\xEF\xBB\xBF" + std::string(kHead) + "\"OldX\"=dword:00000006\r\n",
          [](ClockSettings& s) { s.OldX = 6; }},
         {"ControlCharacterLineDropped",
-         kHead + std::string("\"OldX\"=dword:0000\x01" "0001\r\n\"OldY\"=dword:00000002\r\n"),
+         kHead + std::string("\"OldX\"=dword:0000\x01"
+                             "0001\r\n\"OldY\"=dword:00000002\r\n"),
          [](ClockSettings& s) { s.OldY = 2; }},
         {"DeletionLineIsMissing", kHead + std::string("\"OldY\"=-\r\n"), [](ClockSettings&) {}},
         {"EmptyFile", "", [](ClockSettings&) {}},
-        {"BinaryFile", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\"OldX\"=dword:1\0\n"s,
-         [](ClockSettings&) {}},
+        {"BinaryFile", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\"OldX\"=dword:1\0\n"s, [](ClockSettings&) {}},
     };
 }
 
@@ -246,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(StoredFiles, LoadTable, ::testing::ValuesIn(LoadCases()
 TEST(Defaults, FollowTheEnvironment) {
     struct Odd final : SettingsEnvironment {
         int PrimaryScreenWidth() const override { return 1366; }
-        COLORREF SystemColour(SysColour index) const override { return 0x010000u * static_cast<COLORREF>(index); }
+        COLORREF SystemColour(SysColour index) const override {
+            return 0x010000u * static_cast<COLORREF>(index);
+        }
     } odd;
     ScratchDir dir;
     RegFileHive hive(dir / "SORIKA.reg", PosixFileLayer());
@@ -307,14 +308,17 @@ ClockSettings Unusual() {
     s.FrameFlag = 1;
     s.TopMostFlag = -1;
     s.YokeFlag = 0x10000;
-    for (int i = 0; i < kCustomColourCount; ++i) s.CustColors[i] = 0xFF000000u | static_cast<COLORREF>(i * 0x10203);
+    for (int i = 0; i < kCustomColourCount; ++i)
+        s.CustColors[i] = 0xFF000000u | static_cast<COLORREF>(i * 0x10203);
     auto* design = reinterpret_cast<std::uint8_t*>(&s.Design);
-    for (std::size_t i = 0; i < sizeof s.Design; ++i) design[i] = static_cast<std::uint8_t>(0xF0 - i * 7);
+    for (std::size_t i = 0; i < sizeof s.Design; ++i)
+        design[i] = static_cast<std::uint8_t>(0xF0 - i * 7);
     s.Design.reserved[0] = 0xAB;
     s.Design.reserved[1] = 0x00;
     s.Design.reserved[2] = 0xEF;
     auto* alarm = reinterpret_cast<std::uint8_t*>(&s.Alarm);
-    for (std::size_t i = 0; i < sizeof s.Alarm; ++i) alarm[i] = static_cast<std::uint8_t>(i * 11 + 1);
+    for (std::size_t i = 0; i < sizeof s.Alarm; ++i)
+        alarm[i] = static_cast<std::uint8_t>(i * 11 + 1);
     return s;
 }
 
@@ -349,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, BmpFileRoundTrip,
     ::testing::Values(
         PathCase{"Empty", "", "\"\"\r\n"},
-        PathCase{"Ascii", "/home/user/my \"dial\" \\ pic.bmp", "\"/home/user/my \\\"dial\\\" \\\\ pic.bmp\"\r\n"},
+        PathCase{"Ascii", "/home/user/my \"dial\" \\ pic.bmp",
+                 "\"/home/user/my \\\"dial\\\" \\\\ pic.bmp\"\r\n"},
         PathCase{"Utf8Japanese", "/home/\xE3\x83\xA6\xE3\x83\xBC\xE3\x82\xB6/\xE6\x99\x82\xE8\xA8\x88.bmp",
                  "\"/home/\xE3\x83\xA6"},
         PathCase{"ShiftJisBytes", "/home/\x83\x86\x81\x5B\x83\x55/\x8E\x9E\x8C\x76.bmp", "hex(1):2f,68"},
@@ -383,8 +388,9 @@ TEST(Save, WritesEveryValueWhateverItHoldsAndKeepsWhatItDoesNotKnow) {
     s.OldX = 2;
     std::strcpy(s.BmpFile, "/p.bmp");
     SaveSettings(s, WindowRect{10, 20, 58, 68}, hive);
-    const std::string design = "\"Design\"=hex:d4,d0,c8,00,ff,ff,ff,00,0a,24,6a,00,3a,6e,a5,00,00,00,00,00,00,00,\\\n"
-                               "  00,00,00,00,00,00,00,00,00,01,00,00,00,00\n";
+    const std::string design =
+        "\"Design\"=hex:d4,d0,c8,00,ff,ff,ff,00,0a,24,6a,00,3a,6e,a5,00,00,00,00,00,00,00,\\\n"
+        "  00,00,00,00,00,00,00,00,00,01,00,00,00,00\n";
     EXPECT_EQ(ReadText(path),
               "REGEDIT4\n"
               "; my clock, tuned by hand\n"
@@ -485,24 +491,23 @@ TEST_P(Unopenable, GivesDefaultsAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, Unopenable,
-    ::testing::Values(
-        UnopenableCase{"DirectoryWhereTheFileShouldBe",
-                       [](const ScratchDir& d) {
-                           std::filesystem::create_directory(d / "SORIKA.reg");
-                           WriteText(d / "SORIKA.reg/inside", "x");
-                           return d / "SORIKA.reg";
-                       }},
-        UnopenableCase{"FileWhereTheFolderShouldBe",
-                       [](const ScratchDir& d) {
-                           WriteText(d / "VORANTIK", "not a folder");
-                           return d / "VORANTIK/SORIKA.reg";
-                       }},
-        UnopenableCase{"PipeWhereTheFileShouldBe",
-                       [](const ScratchDir& d) {
-                           ::mkfifo((d / "SORIKA.reg").c_str(), 0600);
-                           return d / "SORIKA.reg";
-                       }},
-        UnopenableCase{"NoPathAtAll", [](const ScratchDir&) { return std::string(); }}),
+    ::testing::Values(UnopenableCase{"DirectoryWhereTheFileShouldBe",
+                                     [](const ScratchDir& d) {
+                                         std::filesystem::create_directory(d / "SORIKA.reg");
+                                         WriteText(d / "SORIKA.reg/inside", "x");
+                                         return d / "SORIKA.reg";
+                                     }},
+                      UnopenableCase{"FileWhereTheFolderShouldBe",
+                                     [](const ScratchDir& d) {
+                                         WriteText(d / "VORANTIK", "not a folder");
+                                         return d / "VORANTIK/SORIKA.reg";
+                                     }},
+                      UnopenableCase{"PipeWhereTheFileShouldBe",
+                                     [](const ScratchDir& d) {
+                                         ::mkfifo((d / "SORIKA.reg").c_str(), 0600);
+                                         return d / "SORIKA.reg";
+                                     }},
+                      UnopenableCase{"NoPathAtAll", [](const ScratchDir&) { return std::string(); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

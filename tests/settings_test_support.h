@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/reg_file_layer.h"
 #include "model/records.h"
+#include "platform/posix/reg_file_layer.h"
 
 namespace sorika::testing {
 
@@ -75,9 +75,9 @@ inline bool Exists(const std::string& path) {
 class ScriptedFileLayer final : public RegFileLayer {
 public:
     std::vector<std::string> calls;
-    std::string failing;        // the call to refuse ("Write", "Rename", ...)
-    int failingOccurrence = 1;  // which of its calls, from 1
-    bool denyWrite = false;     // CanWrite answers false
+    std::string failing;                  // the call to refuse ("Write", "Rename", ...)
+    int failingOccurrence = 1;            // which of its calls, from 1
+    bool denyWrite = false;               // CanWrite answers false
     std::function<void()> beforePublish;  // runs just before PublishNew
 
     ReadStatus ReadFile(const std::string& path, std::size_t limit, std::string& contents,
@@ -96,8 +96,7 @@ public:
     bool MakeDirectories(const std::string& path) override {
         return !Refuse("MakeDirectories") && real().MakeDirectories(path);
     }
-    int CreateTemporary(const std::string& directory, const std::string& prefix,
-                        std::string& path) override {
+    int CreateTemporary(const std::string& directory, const std::string& prefix, std::string& path) override {
         if (Refuse("CreateTemporary")) return -1;
         return real().CreateTemporary(directory, prefix, path);
     }

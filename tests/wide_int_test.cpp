@@ -33,7 +33,8 @@ TEST(WideInt, FloorDivisionOfWideProducts) {
         {"-max * 3 - 1 over 3", Int128(-kMax) * 3 - 1, 3, kMin},
         {"wide minus wide", Int128(kMax) * kMax - Int128(kMax - 1) * kMax, 1, kMax},
     };
-    for (const DivCase& c : cases) EXPECT_EQ(c.numerator.FloorDiv(c.denominator), c.floor) << c.name;
+    for (const DivCase& c : cases)
+        EXPECT_EQ(c.numerator.FloorDiv(c.denominator), c.floor) << c.name;
 }
 
 // Over many operands: (a * b + r) / b gives a back for 0 <= r < b, a * b

@@ -29,8 +29,7 @@ void WriteBench(const FaceCase& c, int passes, const std::string& what) {
     const bool withPicture = c.pictureWidth > 0 && what == "face";
     if (withPicture) {
         picture = MakeTestImage(c.pictureWidth, c.pictureHeight);
-        ops.Append("testimage " + std::to_string(c.pictureWidth) + ' ' +
-                   std::to_string(c.pictureHeight));
+        ops.Append("testimage " + std::to_string(c.pictureWidth) + ' ' + std::to_string(c.pictureHeight));
     } else if (what != "face") {
         ops.Append("testimage " + std::to_string(c.width) + ' ' + std::to_string(c.height));
     }

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     }
     const sorika::Region region = sorika::EllipticRegion(std::atoi(argv[1]), std::atoi(argv[2]),
                                                          std::atoi(argv[3]), std::atoi(argv[4]));
-    for (const sorika::Span& s : region.spans) std::printf("%d %d %d\n", s.y, s.left, s.right);
+    for (const sorika::Span& s : region.spans)
+        std::printf("%d %d %d\n", s.y, s.left, s.right);
     return 0;
 }

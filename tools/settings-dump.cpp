@@ -15,15 +15,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/reg_file_key.h"
 #include "model/settings_store.h"
+#include "platform/posix/reg_file_key.h"
 
 namespace {
 
 void PrintHex(const char* name, const void* data, std::size_t size) {
     std::printf("%s=", name);
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) std::printf("%02x", bytes[i]);
+    for (std::size_t i = 0; i < size; ++i)
+        std::printf("%02x", bytes[i]);
     std::printf("\n");
 }
 
@@ -63,8 +64,8 @@ int main(int argc, char** argv) {
     sorika::ClockSettings s;
     sorika::LoadSettings(s, hive, environment);
 
-    std::printf("OldX=%d\nOldY=%d\nNowX=%d\nNowY=%d\nwidth=%d\nheight=%d\n", s.OldX, s.OldY, s.NowX,
-                s.NowY, s.width, s.height);
+    std::printf("OldX=%d\nOldY=%d\nNowX=%d\nNowY=%d\nwidth=%d\nheight=%d\n", s.OldX, s.OldY, s.NowX, s.NowY,
+                s.width, s.height);
     std::printf("TopMostFlag=%d\nFrameFlag=%d\nYokeFlag=%d\n", s.TopMostFlag, s.FrameFlag, s.YokeFlag);
     PrintHex("CustColors", s.CustColors, sizeof s.CustColors);
     PrintHex("Design", &s.Design, sizeof s.Design);

@@ -160,8 +160,7 @@ int RebuildFace(Clock& clock, ClockWindow* window) {
     DesignRecord& design = clock.settings.Design;
     if (design.pattern == Pattern::Bitmap && !clock.pictures.loaded() &&
         LoadPicture(clock.pictures, clock.settings) == 0) {
-        clock.platform.messageBoxes->Show(window, kPictureFallbackText, kTitle,
-                                          MessageIcon::Error);
+        clock.platform.messageBoxes->Show(window, kPictureFallbackText, kTitle, MessageIcon::Error);
         design.pattern = Pattern::MonoColor;
     }
     if (!clock.face.empty()) clock.face.Build(design, clock.geometry, clock.pictures);
@@ -185,34 +184,28 @@ MessageResult ClockWindowProc(Clock& clock, const ClockMessage& message) {
             else if constexpr (std::is_same_v<M, msg::Close>) {
                 CloseClock(clock, window);
                 return MessageResult::Value(0);
-            }
-            else if constexpr (std::is_same_v<M, msg::EndSession>) return OnEndSession(clock, window, m);
+            } else if constexpr (std::is_same_v<M, msg::EndSession>) return OnEndSession(clock, window, m);
             else if constexpr (std::is_same_v<M, msg::TimeChange>) {
                 // Painted at once; the pending timer keeps its interval.
                 PaintClockNow(clock, window);
                 return MessageResult::Value(0);
-            }
-            else if constexpr (std::is_same_v<M, msg::DisplayChange>) {
+            } else if constexpr (std::is_same_v<M, msg::DisplayChange>) {
                 KeepWindowOnScreen(window, *clock.platform.metrics);
                 return MessageResult::Value(0);
-            }
-            else if constexpr (std::is_same_v<M, msg::HitTest>) return OnHitTest(clock, window, m);
+            } else if constexpr (std::is_same_v<M, msg::HitTest>) return OnHitTest(clock, window, m);
             else if constexpr (std::is_same_v<M, msg::NonClientLeftUp>) return OnNonClientLeftUp(clock);
             else if constexpr (std::is_same_v<M, msg::NonClientDoubleClick>) {
                 ToggleFrame(clock, window);
                 return MessageResult::Value(0);
-            }
-            else if constexpr (std::is_same_v<M, msg::NonClientRightUp>) {
+            } else if constexpr (std::is_same_v<M, msg::NonClientRightUp>) {
                 ShowContextMenu(clock, window);
                 return MessageResult::Value(0);
-            }
-            else if constexpr (std::is_same_v<M, msg::Command>) return OnCommand(clock, window, m);
+            } else if constexpr (std::is_same_v<M, msg::Command>) return OnCommand(clock, window, m);
             else if constexpr (std::is_same_v<M, msg::Timer>) return OnTimer(clock, window);
             else if constexpr (std::is_same_v<M, msg::DropFiles>) {
                 DropPicture(clock, window, m);
                 return MessageResult::Value(0);
-            }
-            else static_assert(sizeof(M) == 0, "every message has an entry");
+            } else static_assert(sizeof(M) == 0, "every message has an entry");
         },
         message);
 }

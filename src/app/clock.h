@@ -10,13 +10,13 @@
 #include <optional>
 
 #include "app/date_tip.h"
+#include "files/picture_store.h"
 #include "model/records.h"
 #include "platform/platform.h"
 #include "render/dial.h"
 #include "render/face.h"
 #include "render/image.h"
 #include "render/software_canvas.h"
-#include "files/picture_store.h"
 
 namespace sorika {
 
@@ -81,7 +81,7 @@ struct Clock {
     DialGeometry geometry{};
     FaceImage face;
     PictureStore pictures;
-    ClockWindow* window = nullptr;  // null until the creation message and after destruction
+    ClockWindow* window = nullptr;                   // null until the creation message and after destruction
     DateTipText dateTipText = InitialDateTipText();  // the date tip's text
     // What the window is created with; lives as long as the clock.
     ClockMessageHandler handler{*this};

@@ -6,8 +6,8 @@
 namespace sorika {
 
 std::int32_t ClampToInt32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 Rect OuterRect(const ClockSettings& s) {
@@ -35,8 +35,7 @@ void LoadClockSettings(Clock& clock) {
 void SaveClockSettings(Clock& clock, const ClockWindow& window) {
     if (clock.platform.settings == nullptr) return;
     const Rect r = window.GetWindowRect();
-    SaveSettings(clock.settings, WindowRect{r.left, r.top, r.right, r.bottom},
-                 *clock.platform.settings);
+    SaveSettings(clock.settings, WindowRect{r.left, r.top, r.right, r.bottom}, *clock.platform.settings);
 }
 
 Point FirstStartPlace(std::int32_t width, const SystemMetrics& metrics) {

@@ -107,8 +107,7 @@ void ShowAlarm(DialogHost& dialog, const AlarmTable& alarms, int index) {
     dialog.SpinnerSetPosition(kAlarmMinuteSpinnerId, alarm.minute);
 }
 
-bool AlarmDialog(AlarmTable& alarms, AlarmTable& backup, DialogHost& dialog,
-                 const DialogMessage& message) {
+bool AlarmDialog(AlarmTable& alarms, AlarmTable& backup, DialogHost& dialog, const DialogMessage& message) {
     if (std::holds_alternative<dlg::Init>(message)) {
         Init(alarms, backup, dialog);
         return true;

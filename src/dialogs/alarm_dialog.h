@@ -45,7 +45,6 @@ void ShowAlarm(DialogHost& dialog, const AlarmTable& alarms, int index);
 // bytes from the initialisation to Cancel.  Init answers true (the focus goes
 // to OK); OK and Cancel end the dialog with 1 and 0 and answer true;
 // everything else answers false.
-bool AlarmDialog(AlarmTable& alarms, AlarmTable& backup, DialogHost& dialog,
-                 const DialogMessage& message);
+bool AlarmDialog(AlarmTable& alarms, AlarmTable& backup, DialogHost& dialog, const DialogMessage& message);
 
 }  // namespace sorika

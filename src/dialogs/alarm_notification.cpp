@@ -15,8 +15,7 @@ AlarmEntry* BoxAlarm(AlarmTable& alarms, std::intptr_t index) {
 
 }  // namespace
 
-bool AlarmNotification(AlarmTable& alarms, Beeper& beeper, DialogHost& box,
-                       const DialogMessage& message) {
+bool AlarmNotification(AlarmTable& alarms, Beeper& beeper, DialogHost& box, const DialogMessage& message) {
     if (const auto* init = std::get_if<dlg::Init>(&message)) {
         box.SetUserData(init->param);
         if (const AlarmEntry* alarm = BoxAlarm(alarms, init->param)) {

@@ -20,7 +20,6 @@ constexpr int kNotificationTextId = 1035;
 // the alarm's time into static 1035 and beeps.  OK: ends the box with 1 and,
 // when the alarm repeats once, switches it off.  Every other message and
 // command is left unhandled.
-bool AlarmNotification(AlarmTable& alarms, Beeper& beeper, DialogHost& box,
-                       const DialogMessage& message);
+bool AlarmNotification(AlarmTable& alarms, Beeper& beeper, DialogHost& box, const DialogMessage& message);
 
 }  // namespace sorika

@@ -13,7 +13,7 @@ namespace {
 
 // In Pattern order, so an item's index is its pattern value.
 constexpr std::string_view kPatternNames[kPatternCount] = {
-    "<BITMAP>", "Mono Color", "Target #1", "Target #2", "Amsterdam", "Normandie", "Check #1",
+    "<BITMAP>", "Mono Color", "Target #1", "Target #2", "Amsterdam", "Normandie",  "Check #1",
     "Check #2", "Check #3",   "Pentagon",  "David",     "Mondrian",  "Yin & Yang",
 };
 
@@ -49,7 +49,8 @@ COLORREF SystemColourNow(const Clock& clock, SysColour index) {
 }
 
 void SetDefaultColours(Clock& clock, DesignRecord& record) {
-    for (int i = 0; i < 7; ++i) DesignColour(record, i) = SystemColourNow(clock, kDefaultColours[i]);
+    for (int i = 0; i < 7; ++i)
+        DesignColour(record, i) = SystemColourNow(clock, kDefaultColours[i]);
 }
 
 ButtonFrameColours FrameColours(const Clock& clock) {
@@ -94,7 +95,8 @@ bool RunCommand(Clock& clock, DialogHost& dialog, const dlg::Command& m) {
         case kPatternList:
             if (m.code != kComboSelChange) return false;
             // CB_GETCURSEL's low 8 bits.
-            record.pattern = static_cast<Pattern>(static_cast<std::uint8_t>(dialog.ComboSelection(kPatternList)));
+            record.pattern =
+                static_cast<Pattern>(static_cast<std::uint8_t>(dialog.ComboSelection(kPatternList)));
             return true;
         case kSaveDesignButton:
             if (files != nullptr) SaveDesignFile(clock, *files, dialog, record);
@@ -103,8 +105,7 @@ bool RunCommand(Clock& clock, DialogHost& dialog, const dlg::Command& m) {
             if (files != nullptr) LoadDesignFile(clock, *files, dialog, record);
             dialog.RedrawAll();
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -172,7 +173,8 @@ void ShowDesign(DialogHost& dialog, const DesignRecord& record) {
     dialog.CheckButton(kTicksType2, ticks == 2);
     EnableFrameColour(dialog, record);
     if (dialog.UserData() != kListFilled) {
-        for (std::string_view name : kPatternNames) dialog.ComboAddString(kPatternList, name);
+        for (std::string_view name : kPatternNames)
+            dialog.ComboAddString(kPatternList, name);
         dialog.SetUserData(kListFilled);
     }
     // Above 12 selects nothing.
@@ -182,7 +184,8 @@ void ShowDesign(DialogHost& dialog, const DesignRecord& record) {
 void ChooseDesignColour(Clock& clock, DialogHost& dialog, int index) {
     if (index < 0 || index > 6 || clock.platform.colourChooser == nullptr) return;
     COLORREF& colour = DesignColour(clock.settings.Design, index);
-    if (const auto chosen = clock.platform.colourChooser->ChooseColour(dialog, colour, clock.settings.CustColors))
+    if (const auto chosen =
+            clock.platform.colourChooser->ChooseColour(dialog, colour, clock.settings.CustColors))
         colour = *chosen;
 }
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "model/records.h"
-#include "platform/reg_file_layer.h"
 #include "platform/dialogs.h"
+#include "platform/reg_file_layer.h"
 #include "render/canvas.h"
 #include "render/frame_control.h"
 

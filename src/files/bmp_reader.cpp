@@ -79,13 +79,16 @@ constexpr unsigned Widen5(unsigned v) { return (v << 3) | (v >> 2); }
 void DecodeRow(const std::uint8_t* src, int bitCount, int width, const Pixel* palette, Pixel* out) {
     switch (bitCount) {
         case 1:
-            for (int x = 0; x < width; ++x) out[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+            for (int x = 0; x < width; ++x)
+                out[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
             break;
         case 4:
-            for (int x = 0; x < width; ++x) out[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+            for (int x = 0; x < width; ++x)
+                out[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
             break;
         case 8:
-            for (int x = 0; x < width; ++x) out[x] = palette[src[x]];
+            for (int x = 0; x < width; ++x)
+                out[x] = palette[src[x]];
             break;
         case 16:
             for (int x = 0; x < width; ++x) {
@@ -105,8 +108,7 @@ void DecodeRow(const std::uint8_t* src, int bitCount, int width, const Pixel* pa
                 out[x] = RgbPixel(p[2], p[1], p[0]);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -123,7 +125,8 @@ BitmapResult Decode(Source& in, const BitmapLimits& limits) {
     // File header: of its 14 bytes only the signature counts; bfOffBits is
     // not used, the pixels always follow the colour table.
     std::uint8_t fileHeader[14];
-    if (in.Read(fileHeader, sizeof fileHeader) != sizeof fileHeader) return shortOr(BitmapError::TruncatedHeader);
+    if (in.Read(fileHeader, sizeof fileHeader) != sizeof fileHeader)
+        return shortOr(BitmapError::TruncatedHeader);
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return Refuse(BitmapError::NotBitmap);
 
     // Info header: the 40-byte fields are all we use.  A longer header (the
@@ -152,7 +155,8 @@ BitmapResult Decode(Source& in, const BitmapLimits& limits) {
     if (bitCount >= 16) {
         tableBytes = 0;
     } else if (coloursUsed != 0) {
-        if (coloursUsed > std::numeric_limits<std::uint32_t>::max() / 4) return Refuse(BitmapError::SizeOverflow);
+        if (coloursUsed > std::numeric_limits<std::uint32_t>::max() / 4)
+            return Refuse(BitmapError::SizeOverflow);
         tableBytes = coloursUsed * 4;
     } else if (bitCount == 1) {
         tableBytes = 8;
@@ -161,7 +165,8 @@ BitmapResult Decode(Source& in, const BitmapLimits& limits) {
     } else if (bitCount == 8) {
         tableBytes = 1024;
     }
-    if (tableBytes > std::numeric_limits<std::uint32_t>::max() - sizeof info) return Refuse(BitmapError::SizeOverflow);
+    if (tableBytes > std::numeric_limits<std::uint32_t>::max() - sizeof info)
+        return Refuse(BitmapError::SizeOverflow);
 
     // Row bytes S = ((width * bitCount + 31) / 32 * 32) / 8 and pixel bytes
     // N = S * height, each step in signed 32-bit with division toward zero.
@@ -223,7 +228,8 @@ BitmapResult Decode(Source& in, const BitmapLimits& limits) {
         std::fill(row.begin(), row.end(), 0);
         const Pixel* zeroRow = result.image.row(y - 1);
         DecodeRow(row.data(), bitCount, width, palette, result.image.row(y - 1));
-        for (int up = y - 2; up >= 0; --up) std::copy(zeroRow, zeroRow + width, result.image.row(up));
+        for (int up = y - 2; up >= 0; --up)
+            std::copy(zeroRow, zeroRow + width, result.image.row(up));
     }
     if (in.failed()) return Refuse(BitmapError::ReadFailed);
     return result;

@@ -56,8 +56,7 @@ struct BitmapResult {
 };
 
 // Decodes a whole file held in memory.  data may be null when size is 0.
-BitmapResult DecodeBitmap(const std::uint8_t* data, std::size_t size,
-                          const BitmapLimits& limits = {});
+BitmapResult DecodeBitmap(const std::uint8_t* data, std::size_t size, const BitmapLimits& limits = {});
 
 // Reads the file at path (NUL-terminated bytes in the file system's encoding).
 // Only a regular file is read, and opening it never waits (a FIFO is

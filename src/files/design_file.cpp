@@ -29,11 +29,8 @@ bool WriteDesignFile(RegFileLayer& files, const std::string& path, const DesignR
         case RegFileLayer::ReadStatus::Ok:
             if (!files.CanWrite(target)) return false;
             break;
-        case RegFileLayer::ReadStatus::Missing:
-            mode = kNewFileMode;
-            break;
-        case RegFileLayer::ReadStatus::Failed:
-            return false;  // a folder, a pipe, a device, or unreadable
+        case RegFileLayer::ReadStatus::Missing: mode = kNewFileMode; break;
+        case RegFileLayer::ReadStatus::Failed: return false;  // a folder, a pipe, a device, or unreadable
     }
     std::string folder, name;
     files.SplitPath(target, folder, name);
@@ -61,7 +58,8 @@ bool ReadDesignFile(RegFileLayer& files, const std::string& path, DesignRecord& 
                     char (&bmpFile)[kPathBytes]) {
     std::string bytes;
     unsigned mode = 0;
-    if (path.empty() || files.ReadFile(path, kPictureDesignFileBytes, bytes, mode) != RegFileLayer::ReadStatus::Ok)
+    if (path.empty() ||
+        files.ReadFile(path, kPictureDesignFileBytes, bytes, mode) != RegFileLayer::ReadStatus::Ok)
         return false;
     std::memcpy(&record, bytes.data(), std::min(bytes.size(), kDesignFileBytes));
     if (record.pattern == Pattern::Bitmap && bytes.size() > kDesignFileBytes) {

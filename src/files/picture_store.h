@@ -29,7 +29,7 @@ public:
     bool loaded() const { return !picture_.empty(); }
     // The loaded picture, or null when none has been loaded.
     const Image* picture() const { return loaded() ? &picture_ : nullptr; }
-    int width() const { return picture_.width; }   // 0 when none
+    int width() const { return picture_.width; }  // 0 when none
     int height() const { return picture_.height; }
 
     // Counts the changes of the picture, so that a face drawn from an

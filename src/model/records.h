@@ -12,8 +12,7 @@
 
 namespace sorika {
 
-static_assert(std::endian::native == std::endian::little,
-              "the records are stored as little-endian bytes");
+static_assert(std::endian::native == std::endian::little, "the records are stored as little-endian bytes");
 
 // 0x00BBGGRR: red in the low byte.
 using COLORREF = std::uint32_t;
@@ -44,7 +43,7 @@ enum class Pattern : std::uint8_t {
 constexpr int kPatternCount = 13;
 
 struct DesignRecord {
-    COLORREF colour[4];          // pattern colours 1 to 4
+    COLORREF colour[4];  // pattern colours 1 to 4
     COLORREF handColour;
     COLORREF tickColour;
     COLORREF frameColour;        // the area outside the round dial
@@ -72,16 +71,16 @@ constexpr std::size_t kPathBytes = 260;
 constexpr int kCustomColourCount = 16;
 
 struct ClockSettings {
-    std::int32_t OldX, OldY;    // the alternate place of cursor dodging
-    std::int32_t NowX, NowY;    // the window's top-left corner at start
-    std::int32_t width, height; // outer size at start, sizing frame included
-    std::int32_t FrameFlag;     // non-zero: rectangular window with its sizing frame
-    std::int32_t TopMostFlag;   // non-zero: always on top
-    std::int32_t YokeFlag;      // non-zero: cursor dodging on
+    std::int32_t OldX, OldY;     // the alternate place of cursor dodging
+    std::int32_t NowX, NowY;     // the window's top-left corner at start
+    std::int32_t width, height;  // outer size at start, sizing frame included
+    std::int32_t FrameFlag;      // non-zero: rectangular window with its sizing frame
+    std::int32_t TopMostFlag;    // non-zero: always on top
+    std::int32_t YokeFlag;       // non-zero: cursor dodging on
     COLORREF CustColors[kCustomColourCount];
     DesignRecord Design;
     AlarmTable Alarm;
-    char BmpFile[kPathBytes];   // NUL-terminated path bytes; empty when none
+    char BmpFile[kPathBytes];  // NUL-terminated path bytes; empty when none
 };
 
 static_assert(sizeof(DesignRecord) == 36);

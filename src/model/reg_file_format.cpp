@@ -23,7 +23,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string Folded(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = FoldCase(c);
+    for (char& c : out)
+        c = FoldCase(c);
     return out;
 }
 
@@ -34,12 +35,14 @@ bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimLeft(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
     return s;
 }
 
 std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -167,8 +170,7 @@ bool ParseData(std::string_view s, RegValue& value) {
     }
     if (StartsWithIgnoringCase(s, "hex(")) {
         const std::size_t close = s.find(')');
-        if (close == std::string_view::npos || close + 1 >= s.size() || s[close + 1] != ':')
-            return false;
+        if (close == std::string_view::npos || close + 1 >= s.size() || s[close + 1] != ':') return false;
         if (!ParseHexNumber(s.substr(4, close - 4), value.type)) return false;
         return ParseHexList(s.substr(close + 2), value.data);
     }
@@ -246,10 +248,8 @@ bool IsQuotableString(const std::vector<std::uint8_t>& data) {
 
 std::vector<std::string> FormatRegValue(const RegValue& value) {
     std::string head;
-    if (value.name.empty())
-        head = "@";
-    else
-        AppendQuoted(head, value.name);
+    if (value.name.empty()) head = "@";
+    else AppendQuoted(head, value.name);
     head.push_back('=');
 
     std::vector<std::string> lines;
@@ -262,8 +262,8 @@ std::vector<std::string> FormatRegValue(const RegValue& value) {
         }
         lines.push_back(std::move(head));
     } else if (value.type == kRegSz && IsQuotableString(value.data)) {
-        AppendQuoted(head, std::string_view(reinterpret_cast<const char*>(value.data.data()),
-                                            value.data.size() - 1));
+        AppendQuoted(
+            head, std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
         lines.push_back(std::move(head));
     } else if (value.type == kRegBinary) {
         AppendHexLines(lines, head + "hex:", value.data);
@@ -286,7 +286,8 @@ RegFileDocument RegFileDocument::Empty(std::string_view keyPath) {
     doc.items_.push_back(Item{Kind::Text, false, {""}, {}, {}, false});
     // Appended, not "[" + string: g++ 12 at -O2 and above sees a false
     // overlap in that operator's inlined copy (-Wrestrict).
-    doc.items_.push_back(Item{Kind::KeyLine, true, {std::string("[").append(keyPath).append("]")}, {}, {}, false});
+    doc.items_.push_back(
+        Item{Kind::KeyLine, true, {std::string("[").append(keyPath).append("]")}, {}, {}, false});
     doc.items_.push_back(Item{Kind::Text, true, {""}, {}, {}, false});
     return doc;
 }
@@ -327,8 +328,8 @@ RegFileDocument RegFileDocument::Parse(std::string_view text, std::string_view k
         std::string_view path;
         if (IsKeyLine(line, path)) {
             inKey = EqualsIgnoringCase(path, keyPath);
-            doc.items_.push_back(Item{inKey ? Kind::KeyLine : Kind::Text, inKey, {std::string(line)},
-                                      {}, {}, false});
+            doc.items_.push_back(
+                Item{inKey ? Kind::KeyLine : Kind::Text, inKey, {std::string(line)}, {}, {}, false});
             ++i;
             continue;
         }
@@ -410,7 +411,8 @@ bool RegFileDocument::HasKeyLine() const {
 
 std::size_t RegFileDocument::InsertionPoint() const {
     std::size_t key = 0;
-    while (key < items_.size() && items_[key].kind != Kind::KeyLine) ++key;
+    while (key < items_.size() && items_[key].kind != Kind::KeyLine)
+        ++key;
     if (key == items_.size()) return key;
     std::size_t at = key + 1;
     for (std::size_t j = key + 1; j < items_.size() && items_[j].inKey; ++j) {
@@ -421,13 +423,11 @@ std::size_t RegFileDocument::InsertionPoint() const {
     return at;
 }
 
-bool RegFileDocument::Set(std::string_view name, RegType type, const std::uint8_t* data,
-                          std::size_t size) {
+bool RegFileDocument::Set(std::string_view name, RegType type, const std::uint8_t* data, std::size_t size) {
     if (name.size() > kNameLimit || !IsTextLine(name) || size > kRegValueLimit) return false;
 
     std::erase_if(items_, [&](const Item& item) {
-        return item.kind == Kind::Broken && item.hasBrokenName &&
-               EqualsIgnoringCase(item.brokenName, name);
+        return item.kind == Kind::Broken && item.hasBrokenName && EqualsIgnoringCase(item.brokenName, name);
     });
 
     std::vector<std::uint8_t> bytes(data, data + size);
@@ -441,11 +441,11 @@ bool RegFileDocument::Set(std::string_view name, RegType type, const std::uint8_
 
     Item item{Kind::Value, true, {}, RegValue{std::string(name), type, std::move(bytes)}, {}, false};
     if (!HasKeyLine()) {
-        const bool endsBlank = !items_.empty() && items_.back().kind == Kind::Text &&
-                               IsBlankLine(items_.back().lines.back());
-        if (!items_.empty() && !endsBlank)
-            items_.push_back(Item{Kind::Text, false, {""}, {}, {}, false});
-        items_.push_back(Item{Kind::KeyLine, true, {std::string("[").append(keyPath_).append("]")}, {}, {}, false});
+        const bool endsBlank =
+            !items_.empty() && items_.back().kind == Kind::Text && IsBlankLine(items_.back().lines.back());
+        if (!items_.empty() && !endsBlank) items_.push_back(Item{Kind::Text, false, {""}, {}, {}, false});
+        items_.push_back(
+            Item{Kind::KeyLine, true, {std::string("[").append(keyPath_).append("]")}, {}, {}, false});
         items_.push_back(std::move(item));
         items_.push_back(Item{Kind::Text, true, {""}, {}, {}, false});
         return true;

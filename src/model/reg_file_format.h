@@ -46,8 +46,8 @@ namespace sorika {
 // Bytes read of a key file: thousands of times what the clock writes, and
 // still read and written in well under a second.
 constexpr std::size_t kRegFileSizeLimit = 64 * 1024 * 1024;
-constexpr std::size_t kRegFileLineLimit = 64 * 1024;    // bytes of one line
-constexpr std::size_t kRegValueLimit = 64 * 1024;       // bytes of one value set by the clock
+constexpr std::size_t kRegFileLineLimit = 64 * 1024;  // bytes of one line
+constexpr std::size_t kRegValueLimit = 64 * 1024;     // bytes of one value set by the clock
 
 struct RegValue {
     std::string name;
@@ -89,10 +89,10 @@ private:
     enum class Kind { Text, KeyLine, Value, Broken, Superseded };
     struct Item {
         Kind kind = Kind::Text;
-        bool inKey = false;             // below the key line of our key
-        std::vector<std::string> lines; // as read (Text, KeyLine, Broken)
-        RegValue value;                 // Value
-        std::string brokenName;         // Broken: the name, when it could be read
+        bool inKey = false;              // below the key line of our key
+        std::vector<std::string> lines;  // as read (Text, KeyLine, Broken)
+        RegValue value;                  // Value
+        std::string brokenName;          // Broken: the name, when it could be read
         bool hasBrokenName = false;
     };
 

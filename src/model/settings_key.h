@@ -41,13 +41,11 @@ public:
     // when it is larger than `size`: then `size` becomes the stored size and
     // `buffer` is not touched.  The stored type is reported through `type`
     // when it is given, and is not otherwise looked at.
-    virtual bool Query(std::string_view name, void* buffer, std::uint32_t& size,
-                       RegType* type = nullptr) = 0;
+    virtual bool Query(std::string_view name, void* buffer, std::uint32_t& size, RegType* type = nullptr) = 0;
 
     // Stores value `name` as `type` with the `size` bytes at `data`,
     // replacing any value of that name.  Fails on a key opened for reading.
-    virtual bool Set(std::string_view name, RegType type, const void* data,
-                     std::uint32_t size) = 0;
+    virtual bool Set(std::string_view name, RegType type, const void* data, std::uint32_t size) = 0;
 
     // Ends the use of the key.  A key that was written to commits its writes
     // here, all at once or not at all; false when they could not be
@@ -62,8 +60,7 @@ public:
 
     // Opens `subkey` of HKEY_CURRENT_USER, creating it when it does not
     // exist.  Null when the key can be neither opened nor created.
-    virtual std::unique_ptr<SettingsKey> CreateKey(std::string_view subkey,
-                                                   KeyAccess access) = 0;
+    virtual std::unique_ptr<SettingsKey> CreateKey(std::string_view subkey, KeyAccess access) = 0;
 };
 
 }  // namespace sorika

@@ -8,8 +8,19 @@ namespace sorika {
 namespace {
 
 enum class Field {
-    OldX, OldY, NowX, NowY, width, height, TopMostFlag, FrameFlag, YokeFlag,
-    CustColors, BmpFile, Design, Alarm,
+    OldX,
+    OldY,
+    NowX,
+    NowY,
+    width,
+    height,
+    TopMostFlag,
+    FrameFlag,
+    YokeFlag,
+    CustColors,
+    BmpFile,
+    Design,
+    Alarm,
 };
 
 struct StoredValue {
@@ -45,14 +56,14 @@ std::uint8_t* FieldBytes(ClockSettings& settings, const StoredValue& stored) {
 void SetDefault(ClockSettings& settings, const StoredValue& stored, const SettingsEnvironment& environment) {
     std::memset(FieldBytes(settings, stored), 0, stored.size);
     switch (stored.field) {
-    case Field::NowX:
-        settings.NowX = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(environment.PrimaryScreenWidth()) - 48u);
-        break;
-    case Field::width: settings.width = 48; break;
-    case Field::height: settings.height = 48; break;
-    case Field::Design: settings.Design = DefaultDesign(environment); break;
-    default: break;  // zero
+        case Field::NowX:
+            settings.NowX =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(environment.PrimaryScreenWidth()) - 48u);
+            break;
+        case Field::width: settings.width = 48; break;
+        case Field::height: settings.height = 48; break;
+        case Field::Design: settings.Design = DefaultDesign(environment); break;
+        default: break;  // zero
     }
 }
 

@@ -23,9 +23,9 @@ namespace sorika {
 class Canvas;
 
 // Notification codes of commands, with Win32's values.
-constexpr int kButtonClicked = 0;      // BN_CLICKED
-constexpr int kComboSelChange = 1;     // CBN_SELCHANGE
-constexpr int kTabSelChange = -551;    // TCN_SELCHANGE
+constexpr int kButtonClicked = 0;    // BN_CLICKED
+constexpr int kComboSelChange = 1;   // CBN_SELCHANGE
+constexpr int kTabSelChange = -551;  // TCN_SELCHANGE
 
 // Scroll codes (SB_* for spinners, TB_* for trackbars: the same numbers).
 constexpr int kScrollLineUp = 0;

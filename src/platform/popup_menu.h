@@ -31,8 +31,7 @@ public:
     // button selecting, and returns when the menu has closed.  A chosen
     // item's command is then queued to `owner`.  The clock's timer and
     // paints keep running while the menu is open.
-    virtual void TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> items,
-                                Point screen) = 0;
+    virtual void TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> items, Point screen) = 0;
 };
 
 }  // namespace sorika

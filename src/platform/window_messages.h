@@ -73,8 +73,8 @@ struct DropFiles {
 
 using ClockMessage =
     std::variant<msg::Create, msg::Destroy, msg::Size, msg::Paint, msg::Close, msg::EndSession,
-                 msg::TimeChange, msg::DisplayChange, msg::HitTest, msg::NonClientLeftUp, msg::NonClientDoubleClick,
-                 msg::NonClientRightUp, msg::Command, msg::Timer, msg::DropFiles>;
+                 msg::TimeChange, msg::DisplayChange, msg::HitTest, msg::NonClientLeftUp,
+                 msg::NonClientDoubleClick, msg::NonClientRightUp, msg::Command, msg::Timer, msg::DropFiles>;
 
 // What a handler answers: a value, or "let the window system do its default".
 struct MessageResult {

@@ -8,8 +8,8 @@
 namespace sorika {
 
 struct WindowCreation {
-    Rect outer;             // screen coordinates, sizing frame included
-    bool topMost = false;   // above every window that is not topmost
+    Rect outer;            // screen coordinates, sizing frame included
+    bool topMost = false;  // above every window that is not topmost
     bool acceptFiles = true;
 };
 
@@ -25,8 +25,7 @@ public:
     // caption and no taskbar entry, not yet shown.  The handler receives
     // the creation message and then the first size message before this
     // returns.  Null when the window cannot be created.
-    virtual ClockWindow* CreateClockWindow(const WindowCreation& creation,
-                                           WindowHandler& handler) = 0;
+    virtual ClockWindow* CreateClockWindow(const WindowCreation& creation, WindowHandler& handler) = 0;
     // Runs the message loop until the quit message; returns its code.
     virtual int RunMessageLoop() = 0;
     virtual void PostQuit(int code) = 0;

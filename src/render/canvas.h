@@ -30,16 +30,14 @@ public:
     // A chord of the ellipse in the box (x - radius, y - radius, x + radius,
     // y + radius), counter-clockwise from the radial through (x1, y1) to the
     // radial through (x2, y2).
-    virtual void FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2,
-                           COLORREF colour) = 0;
+    virtual void FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2, COLORREF colour) = 0;
     // Winding fill rule: a self-crossing outline is filled solid.
     virtual void FillPolygon(const Point* points, int count, COLORREF colour) = 0;
     // One pixel wide; the end point is not drawn.
     virtual void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) = 0;
     // The whole image scaled onto (0, 0, width, height); pixels dropped when
     // shrinking are combined with a bitwise AND.
-    virtual void StretchImage(int width, int height, const Image& image, int imageWidth,
-                              int imageHeight) = 0;
+    virtual void StretchImage(int width, int height, const Image& image, int imageWidth, int imageHeight) = 0;
     // The image's (0, 0, width, height) copied unscaled to (0, 0).
     virtual void CopyImage(int width, int height, const Image& image) = 0;
     // Each replaces the clip: later drawing touches only pixels inside it.

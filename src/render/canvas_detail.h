@@ -62,9 +62,8 @@ inline void FillRectAxis(std::int64_t a, std::int64_t b, std::int64_t& first, st
 // stray high bits included, is the RGB of the low three bytes.
 inline Pixel BrushPixel(COLORREF colour) {
     static constexpr Pixel kDefaultPalette[20] = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
-        0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
-        0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
+        0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     if ((colour >> 16) == 0x10FFu) return 0;
     if (colour & 0x01000000u) {
         const COLORREF index = colour & 0xFFFFu;
@@ -89,13 +88,15 @@ inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
         return;
     }
     if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i) p[i] = v;
+        for (std::size_t i = 0; i < n; ++i)
+            p[i] = v;
         return;
     }
     const Pixel quad[4] = {v, v, v, v};
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        for (std::size_t k = 0; k < 8; ++k) p[i + k] = v;
+        for (std::size_t k = 0; k < 8; ++k)
+            p[i + k] = v;
     }
     if (n - i >= 4) {
         std::memcpy(p + i, quad, sizeof quad);
@@ -119,14 +120,15 @@ inline void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
         return;
     }
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 8 * sizeof(Pixel));  // inlined moves
-    for (; i < n; ++i) dst[i] = src[i];
+    for (; i + 8 <= n; i += 8)
+        std::memcpy(dst + i, src + i, 8 * sizeof(Pixel));  // inlined moves
+    for (; i < n; ++i)
+        dst[i] = src[i];
 }
 
 }  // namespace canvas_detail
 
-inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int64_t right,
-                                     Pixel pixel) {
+inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
     if (y < clipTop_ || y >= clipBottom_) return;
     left = std::max<std::int64_t>(left, clipLeft_[y]);
     right = std::min<std::int64_t>(right, clipRight_[y]);
@@ -139,7 +141,8 @@ inline void SoftwareCanvas::PutSpan(std::int64_t y, std::int64_t left, std::int6
         Gather(y, left, right, pixel);
         return;
     }
-    canvas_detail::FillPixels(image_.row(static_cast<int>(y)) + left, static_cast<std::size_t>(right - left), pixel);
+    canvas_detail::FillPixels(image_.row(static_cast<int>(y)) + left, static_cast<std::size_t>(right - left),
+                              pixel);
 }
 
 }  // namespace sorika

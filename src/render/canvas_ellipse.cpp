@@ -13,8 +13,8 @@ using namespace canvas_detail;
 // normalised; an empty box or a 1 x 1 box draws nothing, a box at most 2 wide
 // is painted whole, and any other box is the outline walk with each row
 // filled from its leftmost to its rightmost outline pixel.
-void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r,
-                                    std::int64_t b, Pixel pixel) {
+void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
+                                    Pixel pixel) {
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     const std::int64_t w = r - l;
@@ -24,7 +24,8 @@ void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t
     if (w <= 2) {
         const std::int64_t y0 = std::max(t, clipTop_);
         const std::int64_t y1 = std::min(b, clipBottom_);
-        for (std::int64_t y = y0; y < y1; ++y) FillSpan(y, l, r, pixel);
+        for (std::int64_t y = y0; y < y1; ++y)
+            FillSpan(y, l, r, pixel);
         return;
     }
     if (w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
@@ -80,10 +81,14 @@ void SoftwareCanvas::BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, s
         out[size++] = {px, py, x2 / 2, y2 / 2, quadrant};
     };
     const Vertex* q = walk_.data();
-    for (std::size_t i = 0; i < n; ++i) add(q[i].x, q[i].y, 0);
-    for (std::size_t i = n; i-- > 0;) add(-q[i].x, q[i].y, 1);
-    for (std::size_t i = 0; i < n; ++i) add(-q[i].x, -q[i].y, 2);
-    for (std::size_t i = n; i-- > 0;) add(q[i].x, -q[i].y, 3);
+    for (std::size_t i = 0; i < n; ++i)
+        add(q[i].x, q[i].y, 0);
+    for (std::size_t i = n; i-- > 0;)
+        add(-q[i].x, q[i].y, 1);
+    for (std::size_t i = 0; i < n; ++i)
+        add(-q[i].x, -q[i].y, 2);
+    for (std::size_t i = n; i-- > 0;)
+        add(q[i].x, -q[i].y, 3);
     if (size > 1 && out[size - 1].x == out[0].x && out[size - 1].y == out[0].y) --size;
     ring_.resize(size);
 }
@@ -110,8 +115,7 @@ std::size_t SoftwareCanvas::RingPosition(std::int64_t rx, std::int64_t ry) const
 // radial's (the whole ring when the two positions coincide), filled as a
 // polygon whose closing edge is the chord line.  A radial through the centre
 // acts as one pointing right.
-void SoftwareCanvas::FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2,
-                               COLORREF colour) {
+void SoftwareCanvas::FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2, COLORREF colour) {
     SyncSize();
     if (ClipEmpty()) return;
     const std::int64_t cx = x, cy = y;

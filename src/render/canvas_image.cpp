@@ -89,7 +89,8 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
             Pixel* out = rowBuffer_.data();
             const Pixel* src = image.row(static_cast<int>(rows.first));
             if (rows.last - rows.first == 1 && single) {
-                for (std::size_t k = 0; k < cols; ++k) out[k] = src[runs[k].first];
+                for (std::size_t k = 0; k < cols; ++k)
+                    out[k] = src[runs[k].first];
             } else {
                 // The rows ANDed into one first (a single row is used as
                 // it is), then the columns.
@@ -105,13 +106,16 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
                 }
                 combined -= srcFirst;
                 if (pairs) {
-                    for (std::size_t k = 0; k < cols; ++k) out[k] = combined[runs[k].first] & combined[runs[k].first + 1];
+                    for (std::size_t k = 0; k < cols; ++k)
+                        out[k] = combined[runs[k].first] & combined[runs[k].first + 1];
                 } else if (single) {
-                    for (std::size_t k = 0; k < cols; ++k) out[k] = combined[runs[k].first];
+                    for (std::size_t k = 0; k < cols; ++k)
+                        out[k] = combined[runs[k].first];
                 } else {
                     for (std::size_t k = 0; k < cols; ++k) {
                         Pixel v = ~Pixel{0};
-                        for (std::int32_t j = runs[k].first; j < runs[k].last; ++j) v &= combined[j];
+                        for (std::int32_t j = runs[k].first; j < runs[k].last; ++j)
+                            v &= combined[j];
                         out[k] = v;
                     }
                 }

@@ -1,9 +1,8 @@
-// The canvas's long fills and copies, and the row AND of a shrinking stretch.  Written with the compiler's vector extensions
-// (GCC and Clang, also for the Windows build) and stored through memcpy, so
-// the pixels are only ever written as Pixel or as bytes.  Where the system
-// can pick a function's variant at load time, the widest vector stores the
-// processor has are used: they reach memset's speed, which the baseline's
-// 16-byte stores do not.
+// The canvas's long fills and copies, and the row AND of a shrinking stretch.  Written with the compiler's
+// vector extensions (GCC and Clang, also for the Windows build) and stored through memcpy, so the pixels are
+// only ever written as Pixel or as bytes.  Where the system can pick a function's variant at load time, the
+// widest vector stores the processor has are used: they reach memset's speed, which the baseline's 16-byte
+// stores do not.
 #include <cstdint>
 #include <cstring>
 
@@ -32,7 +31,8 @@ SORIKA_WIDEST_VECTORS void FillLongRun(Pixel* p, std::size_t n, Pixel v) {
     std::memcpy(p + n - k, &lanes, sizeof lanes);
     const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(p) % sizeof(PixelLanes) / sizeof(Pixel);
     std::size_t i = misalignment == 0 ? k : k - misalignment;
-    for (; i + k <= n; i += k) std::memcpy(p + i, &lanes, sizeof lanes);
+    for (; i + k <= n; i += k)
+        std::memcpy(p + i, &lanes, sizeof lanes);
 }
 
 SORIKA_WIDEST_VECTORS void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n) {
@@ -60,7 +60,8 @@ SORIKA_WIDEST_VECTORS void AndRows(Pixel* out, const Pixel* a, const Pixel* b, s
         x &= y;
         std::memcpy(out + i, &x, sizeof x);
     }
-    for (; i < n; ++i) out[i] = a[i] & b[i];
+    for (; i < n; ++i)
+        out[i] = a[i] & b[i];
 }
 
 }  // namespace canvas_detail

@@ -95,10 +95,13 @@ bool SoftwareCanvas::CollectEdges(const Vertex* points, std::size_t count, std::
         // by first row, linear in edges plus rows.
         const std::size_t rows = static_cast<std::size_t>(rowEnd - rowStart);
         rowCounts_.assign(rows + 1, 0);
-        for (const Edge& e : edges_) ++rowCounts_[static_cast<std::size_t>(e.yStart - rowStart) + 1];
-        for (std::size_t r = 1; r <= rows; ++r) rowCounts_[r] += rowCounts_[r - 1];
+        for (const Edge& e : edges_)
+            ++rowCounts_[static_cast<std::size_t>(e.yStart - rowStart) + 1];
+        for (std::size_t r = 1; r <= rows; ++r)
+            rowCounts_[r] += rowCounts_[r - 1];
         sortedEdges_.resize(edges_.size());
-        for (const Edge& e : edges_) sortedEdges_[rowCounts_[static_cast<std::size_t>(e.yStart - rowStart)]++] = e;
+        for (const Edge& e : edges_)
+            sortedEdges_[rowCounts_[static_cast<std::size_t>(e.yStart - rowStart)]++] = e;
         edges_.swap(sortedEdges_);
     }
 
@@ -119,7 +122,8 @@ void SoftwareCanvas::SweepEdges(std::int64_t rowEnd, Pixel pixel) {
     std::size_t live = 0;
     std::int64_t y = pending[0].yStart;
     while (y < rowEnd) {
-        while (next < total && pending[next].yStart == y) active[live++] = pending[next++];
+        while (next < total && pending[next].yStart == y)
+            active[live++] = pending[next++];
         if (live == 0) {
             if (next == total) break;
             y = pending[next].yStart;
@@ -159,11 +163,11 @@ void SoftwareCanvas::SweepEdges(std::int64_t rowEnd, Pixel pixel) {
 // A row of more than two crossings: the runs where the winding number is
 // not zero.  Crossings are sorted by x (insertion: a row holds a handful),
 // each kept as one number: 2x, plus 1 for a downward edge.
-void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
-                                    Pixel pixel) {
+void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::size_t live,
+                                    std::int64_t* crossings, Pixel pixel) {
     for (std::size_t k = 0; k < live; ++k) {
-        const std::int64_t c = 2 * (active[k].x + (active[k].frac > 0 ? 1 : 0)) +
-                               (active[k].winding > 0 ? 1 : 0);
+        const std::int64_t c =
+            2 * (active[k].x + (active[k].frac > 0 ? 1 : 0)) + (active[k].winding > 0 ? 1 : 0);
         std::size_t m = k;
         while (m > 0 && crossings[m - 1] > c) {
             crossings[m] = crossings[m - 1];
@@ -204,7 +208,8 @@ void SoftwareCanvas::FillPolygon(const Point* points, int count, COLORREF colour
     SyncSize();
     if (points == nullptr || count < 2) return;
     vertices_.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) vertices_[i] = {points[i].x, points[i].y};
+    for (int i = 0; i < count; ++i)
+        vertices_[i] = {points[i].x, points[i].y};
     Polygon(vertices_.data(), vertices_.size(), BrushPixel(colour));
 }
 

@@ -36,68 +36,59 @@ std::uint32_t HandHalfWidth(std::uint8_t thickness, std::uint32_t r) {
     return std::uint32_t{thickness} * r / 200u;
 }
 
-HandOutline ComputeHandOutline(const DialGeometry& g, HandShape shape, std::uint8_t thickness,
-                               Point tip, HalfDegree a) {
+HandOutline ComputeHandOutline(const DialGeometry& g, HandShape shape, std::uint8_t thickness, Point tip,
+                               HalfDegree a) {
     HandOutline h;
     const auto b = static_cast<std::int32_t>(HandHalfWidth(thickness, g.r));
     // a + 180 points a quarter turn clockwise from the hand, a + 540 a
     // quarter turn anticlockwise.
     switch (shape) {
-    case HandShape::Square:
-        // The tip corners are offset from the tip as already truncated.
-        h.kind = HandOutline::Kind::Polygon;
-        h.count = 4;
-        h.points[0] = PolarPoint(tip.x, tip.y, b, a + 540);
-        h.points[1] = PolarPoint(tip.x, tip.y, b, a + 180);
-        h.points[2] = PolarPoint(g.cx, g.cy, b, a + 180);
-        h.points[3] = PolarPoint(g.cx, g.cy, b, a + 540);
-        break;
-    case HandShape::Triangle:
-        h.kind = HandOutline::Kind::Polygon;
-        h.count = 3;
-        h.points[0] = tip;
-        h.points[1] = PolarPoint(g.cx, g.cy, b, a + 180);
-        h.points[2] = PolarPoint(g.cx, g.cy, b, a + 540);
-        break;
-    case HandShape::ThinLine:
-        h.kind = HandOutline::Kind::Line;
-        h.count = 2;
-        h.points[0] = {g.cx, g.cy};
-        h.points[1] = tip;
-        break;
-    default:
-        break;
+        case HandShape::Square:
+            // The tip corners are offset from the tip as already truncated.
+            h.kind = HandOutline::Kind::Polygon;
+            h.count = 4;
+            h.points[0] = PolarPoint(tip.x, tip.y, b, a + 540);
+            h.points[1] = PolarPoint(tip.x, tip.y, b, a + 180);
+            h.points[2] = PolarPoint(g.cx, g.cy, b, a + 180);
+            h.points[3] = PolarPoint(g.cx, g.cy, b, a + 540);
+            break;
+        case HandShape::Triangle:
+            h.kind = HandOutline::Kind::Polygon;
+            h.count = 3;
+            h.points[0] = tip;
+            h.points[1] = PolarPoint(g.cx, g.cy, b, a + 180);
+            h.points[2] = PolarPoint(g.cx, g.cy, b, a + 540);
+            break;
+        case HandShape::ThinLine:
+            h.kind = HandOutline::Kind::Line;
+            h.count = 2;
+            h.points[0] = {g.cx, g.cy};
+            h.points[1] = tip;
+            break;
+        default: break;
     }
     return h;
 }
 
-void DrawHand(Canvas& canvas, const DialGeometry& g, const DesignRecord& design,
-              std::int32_t tipX, std::int32_t tipY, HalfDegree a) {
-    const HandOutline h =
-        ComputeHandOutline(g, design.handShape, design.handThickness, {tipX, tipY}, a);
+void DrawHand(Canvas& canvas, const DialGeometry& g, const DesignRecord& design, std::int32_t tipX,
+              std::int32_t tipY, HalfDegree a) {
+    const HandOutline h = ComputeHandOutline(g, design.handShape, design.handThickness, {tipX, tipY}, a);
     switch (h.kind) {
-    case HandOutline::Kind::Polygon:
-        canvas.FillPolygon(h.points, h.count, design.handColour);
-        break;
-    case HandOutline::Kind::Line:
-        canvas.DrawLine(h.points[0].x, h.points[0].y, h.points[1].x, h.points[1].y,
-                        design.handColour);
-        break;
-    case HandOutline::Kind::None:
-        break;
+        case HandOutline::Kind::Polygon: canvas.FillPolygon(h.points, h.count, design.handColour); break;
+        case HandOutline::Kind::Line:
+            canvas.DrawLine(h.points[0].x, h.points[0].y, h.points[1].x, h.points[1].y, design.handColour);
+            break;
+        case HandOutline::Kind::None: break;
     }
 }
 
-void DrawHands(Canvas& canvas, const DialGeometry& g, const DesignRecord& design, int hour,
-               int minute) {
+void DrawHands(Canvas& canvas, const DialGeometry& g, const DesignRecord& design, int hour, int minute) {
     const HalfDegree hourAngle = HourHandAngle(hour, minute);
-    const Point hourTip =
-        PolarPoint(g.cx, g.cy, static_cast<std::int32_t>(g.hourHand), hourAngle);
+    const Point hourTip = PolarPoint(g.cx, g.cy, static_cast<std::int32_t>(g.hourHand), hourAngle);
     DrawHand(canvas, g, design, hourTip.x, hourTip.y, hourAngle);
 
     const HalfDegree minuteAngle = MinuteHandAngle(minute);
-    const Point minuteTip =
-        PolarPoint(g.cx, g.cy, static_cast<std::int32_t>(g.minuteHand), minuteAngle);
+    const Point minuteTip = PolarPoint(g.cx, g.cy, static_cast<std::int32_t>(g.minuteHand), minuteAngle);
     DrawHand(canvas, g, design, minuteTip.x, minuteTip.y, minuteAngle);
 }
 

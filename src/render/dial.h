@@ -27,7 +27,7 @@ using HalfDegree = std::int32_t;
 
 // All zero until first computed.
 struct DialGeometry {
-    std::int32_t cx = 0;           // centre
+    std::int32_t cx = 0;  // centre
     std::int32_t cy = 0;
     std::uint32_t r = 0;           // dial radius: the shorter half side
     std::uint32_t minuteHand = 0;  // r * 5 / 6
@@ -66,8 +66,8 @@ struct HandOutline {
     int count = 0;  // corners of a polygon; 2 (centre, tip) for a line
 };
 
-HandOutline ComputeHandOutline(const DialGeometry& g, HandShape shape, std::uint8_t thickness,
-                               Point tip, HalfDegree a);
+HandOutline ComputeHandOutline(const DialGeometry& g, HandShape shape, std::uint8_t thickness, Point tip,
+                               HalfDegree a);
 
 // The hour hand's angle (60 * hour + minute, hour 0 to 23 unreduced) and the
 // minute hand's (12 * minute).
@@ -76,11 +76,10 @@ constexpr HalfDegree MinuteHandAngle(int minute) { return 12 * minute; }
 
 // One hand from the dial centre to (tipX, tipY), which lies in direction a,
 // in the design's hand colour, shape and thickness.
-void DrawHand(Canvas& canvas, const DialGeometry& g, const DesignRecord& design,
-              std::int32_t tipX, std::int32_t tipY, HalfDegree a);
+void DrawHand(Canvas& canvas, const DialGeometry& g, const DesignRecord& design, std::int32_t tipX,
+              std::int32_t tipY, HalfDegree a);
 
 // The hour hand, then the minute hand over it.
-void DrawHands(Canvas& canvas, const DialGeometry& g, const DesignRecord& design, int hour,
-               int minute);
+void DrawHands(Canvas& canvas, const DialGeometry& g, const DesignRecord& design, int hour, int minute);
 
 }  // namespace sorika

@@ -11,19 +11,19 @@ TickCentres ComputeTickCentres(TickStyle tickStyle, const DialGeometry& g) {
     TickCentres t;
     int step = 0;
     switch (tickStyle) {
-    case TickStyle::Type1:
-        t.count = 12;
-        step = 60;  // every hour
-        break;
-    case TickStyle::Type2:
-        t.count = 4;
-        step = 180;  // 12, 3, 6 and 9 o'clock
-        break;
-    default:
-        return t;
+        case TickStyle::Type1:
+            t.count = 12;
+            step = 60;  // every hour
+            break;
+        case TickStyle::Type2:
+            t.count = 4;
+            step = 180;  // 12, 3, 6 and 9 o'clock
+            break;
+        default: return t;
     }
     const auto d = static_cast<std::int32_t>(TickDistance(g.r));
-    for (int i = 0; i < t.count; ++i) t.points[i] = PolarPoint(g.cx, g.cy, d, step * i);
+    for (int i = 0; i < t.count; ++i)
+        t.points[i] = PolarPoint(g.cx, g.cy, d, step * i);
     return t;
 }
 
@@ -32,8 +32,7 @@ Box FrameClipBox(const DialGeometry& g) {
     return {g.cx - r + 1, g.cy - r + 1, g.cx + r + 1, g.cy + r + 1};
 }
 
-void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design,
-               const DialGeometry& g) {
+void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design, const DialGeometry& g) {
     const TickCentres t = ComputeTickCentres(tickStyle, g);
     const auto s = static_cast<int>(TickDotRadius(g.r));
     for (int i = 0; i < t.count; ++i) {
@@ -41,8 +40,7 @@ void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design,
     }
 }
 
-void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g,
-               const Image* picture) {
+void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g, const Image* picture) {
     const ClientRect& c = g.client;
     // Replaces the clip the previous build left behind.
     canvas.SetClipRectangle(c.left, c.top, c.right, c.bottom);
@@ -58,7 +56,8 @@ void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g
 void ComposeClock(Canvas& canvas, const Image* face, const DialGeometry& g, const DesignRecord& design,
                   int hour, int minute) {
     if (face != nullptr)
-        canvas.CopyImage(std::min(g.client.right, face->width), std::min(g.client.bottom, face->height), *face);
+        canvas.CopyImage(std::min(g.client.right, face->width), std::min(g.client.bottom, face->height),
+                         *face);
     DrawHands(canvas, g, design, hour, minute);
 }
 
@@ -82,7 +81,8 @@ void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const Di
 FaceInputs FaceInputsOf(const DesignRecord& design, const DialGeometry& g, const Image* picture,
                         std::uint64_t pictureGeneration) {
     FaceInputs in;
-    for (int i = 0; i < 4; ++i) in.colour[i] = design.colour[i];
+    for (int i = 0; i < 4; ++i)
+        in.colour[i] = design.colour[i];
     in.tickColour = design.tickColour;
     in.frameColour = design.frameColour;
     in.frameColourOn = design.frameColourOn;

@@ -18,8 +18,7 @@ class SoftwareCanvas;
 // Builds the whole face on the face image's canvas for this design and
 // geometry.  picture is the loaded dial picture or null.  The image is never
 // cleared first: what the pattern does not paint keeps its earlier pixels.
-void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g,
-               const Image* picture);
+void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g, const Image* picture);
 
 // The clock as every paint shows it: the face image copied 1:1 at (0, 0),
 // never past the image should the geometry and the image disagree for a
@@ -55,8 +54,7 @@ FaceInputs FaceInputsOf(const DesignRecord& design, const DialGeometry& g, const
 
 // The tick dots of one style in the design's tick colour; styles other than
 // Type1 and Type2 draw none.
-void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design,
-               const DialGeometry& g);
+void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design, const DialGeometry& g);
 
 // Dot centres lie 7r/8 from the dial centre; the dots' radius is r/20.
 constexpr std::uint32_t TickDistance(std::uint32_t r) { return (r * 7u) >> 3; }

@@ -16,8 +16,7 @@ void DrawRing(Canvas& canvas, int l, int t, int r, int b, COLORREF topLeft, COLO
 
 }  // namespace
 
-void DrawButtonFrame(Canvas& canvas, int l, int t, int r, int b, bool pressed,
-                     const ButtonFrameColours& c) {
+void DrawButtonFrame(Canvas& canvas, int l, int t, int r, int b, bool pressed, const ButtonFrameColours& c) {
     if (pressed) {
         DrawRing(canvas, l, t, r, b, c.darkShadow, c.highlight);
         DrawRing(canvas, l + 1, t + 1, r - 1, b - 1, c.shadow, c.light);

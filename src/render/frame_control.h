@@ -10,11 +10,11 @@ namespace sorika {
 
 // The five system colours a push-button frame is drawn in.
 struct ButtonFrameColours {
-    COLORREF face;         // COLOR_BTNFACE
-    COLORREF highlight;    // COLOR_BTNHIGHLIGHT
-    COLORREF light;        // COLOR_3DLIGHT
-    COLORREF shadow;       // COLOR_BTNSHADOW
-    COLORREF darkShadow;   // COLOR_3DDKSHADOW
+    COLORREF face;        // COLOR_BTNFACE
+    COLORREF highlight;   // COLOR_BTNHIGHLIGHT
+    COLORREF light;       // COLOR_3DLIGHT
+    COLORREF shadow;      // COLOR_BTNSHADOW
+    COLORREF darkShadow;  // COLOR_3DDKSHADOW
 };
 
 // A push button's frame in the box [left, right) x [top, bottom): two rings

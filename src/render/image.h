@@ -12,12 +12,8 @@ namespace sorika {
 
 using Pixel = std::uint32_t;  // 0x00RRGGBB
 
-constexpr Pixel ToPixel(COLORREF c) {
-    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-constexpr COLORREF ToColorRef(Pixel p) {
-    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
-}
+constexpr Pixel ToPixel(COLORREF c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
+constexpr COLORREF ToColorRef(Pixel p) { return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16); }
 
 struct Image {
     int width = 0;
@@ -26,11 +22,14 @@ struct Image {
 
     Image() = default;
     Image(int w, int h, Pixel fill = 0)
-        : width(w > 0 ? w : 0), height(h > 0 ? h : 0),
+        : width(w > 0 ? w : 0),
+          height(h > 0 ? h : 0),
           pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
     bool empty() const { return pixels.empty(); }
-    Pixel* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    Pixel* row(int y) {
+        return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
     const Pixel* row(int y) const {
         return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     }

@@ -16,8 +16,8 @@ namespace sorika {
 // none is loaded; only "<BITMAP>" uses it, and draws nothing without it.
 // Pattern values above 12 draw nothing.  Never changes the clip and never
 // clears the canvas first.
-void DrawPattern(Canvas& canvas, Pattern pattern, const DesignRecord& design,
-                 const DialGeometry& g, const Image* picture);
+void DrawPattern(Canvas& canvas, Pattern pattern, const DesignRecord& design, const DialGeometry& g,
+                 const Image* picture);
 
 // k * extent / n: the product first, then a signed division truncating toward
 // zero.  The bands, cells and Mondrian bars are bounded by these.

@@ -21,16 +21,14 @@ Region EllipticRegion(int left, int top, int right, int bottom) {
     Region region;
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    ForEachEllipticRegionSpan(left, top, right, bottom,
-                              [&](std::int64_t y, std::int64_t l, std::int64_t r) {
-                                  // The shrunk box may reach one past the int range.
-                                  if (y < lo || y > hi) return;
-                                  l = std::clamp(l, lo, hi);
-                                  r = std::clamp(r, lo, hi);
-                                  region.spans.push_back({static_cast<std::int32_t>(y),
-                                                          static_cast<std::int32_t>(l),
-                                                          static_cast<std::int32_t>(r)});
-                              });
+    ForEachEllipticRegionSpan(left, top, right, bottom, [&](std::int64_t y, std::int64_t l, std::int64_t r) {
+        // The shrunk box may reach one past the int range.
+        if (y < lo || y > hi) return;
+        l = std::clamp(l, lo, hi);
+        r = std::clamp(r, lo, hi);
+        region.spans.push_back(
+            {static_cast<std::int32_t>(y), static_cast<std::int32_t>(l), static_cast<std::int32_t>(r)});
+    });
     std::sort(region.spans.begin(), region.spans.end(),
               [](const Span& a, const Span& b) { return a.y < b.y; });
     return region;

@@ -131,8 +131,7 @@ void WalkEllipseRows(std::int64_t w, std::int64_t h, Visit&& visit) {
 // returns false to stop.  Pixel coordinates are 64-bit, so boxes anywhere in
 // the int range map without overflow.
 template <class Visit>
-void WalkEllipseSpans(std::int64_t left, std::int64_t top, std::int64_t w, std::int64_t h,
-                      Visit&& visit) {
+void WalkEllipseSpans(std::int64_t left, std::int64_t top, std::int64_t w, std::int64_t h, Visit&& visit) {
     WalkEllipseRows(w, h, [&](std::int64_t y2, std::int64_t x2) {
         const std::int64_t first = left + (w - 1 - x2) / 2;
         const std::int64_t last = left + (w - 1 + x2) / 2;
@@ -164,7 +163,8 @@ void ForEachEllipticRegionSpan(std::int64_t l, std::int64_t t, std::int64_t r, s
     if (w == 0 || h == 0) return;
     if (w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
     if (w == 1 || h == 1) {
-        for (std::int64_t y = t; y < b; ++y) visit(y, l, r);
+        for (std::int64_t y = t; y < b; ++y)
+            visit(y, l, r);
         return;
     }
     WalkEllipseSpans(l, t, w, h, [&](std::int64_t y, std::int64_t first, std::int64_t last) {

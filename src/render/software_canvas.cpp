@@ -85,7 +85,8 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     // Each face build sets the same ellipse again: the last one's rows are
     // kept and copied back instead of walking the outline anew.
     EllipseClip& last = lastEllipse_;
-    if (last.valid && last.box[0] == left && last.box[1] == top && last.box[2] == right && last.box[3] == bottom) {
+    if (last.valid && last.box[0] == left && last.box[1] == top && last.box[2] == right &&
+        last.box[3] == bottom) {
         clipTop_ = last.top;
         clipBottom_ = last.bottom;
         clipMinX_ = last.minX;
@@ -109,21 +110,20 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     std::int64_t rowMax = -1;
     std::int64_t xMin = width;
     std::int64_t xMax = 0;
-    ForEachEllipticRegionSpan(left, top, right, bottom,
-                              [&](std::int64_t y, std::int64_t l, std::int64_t r) {
-                                  if (y < 0 || y >= height) return;
-                                  l = std::max<std::int64_t>(l, 0);
-                                  r = std::min<std::int64_t>(r, width);
-                                  if (l >= r) l = r = 0;
-                                  lefts[y] = static_cast<std::int32_t>(l);
-                                  rights[y] = static_cast<std::int32_t>(r);
-                                  rowMin = std::min(rowMin, y);
-                                  rowMax = std::max(rowMax, y);
-                                  if (l < r) {
-                                      xMin = std::min(xMin, l);
-                                      xMax = std::max(xMax, r);
-                                  }
-                              });
+    ForEachEllipticRegionSpan(left, top, right, bottom, [&](std::int64_t y, std::int64_t l, std::int64_t r) {
+        if (y < 0 || y >= height) return;
+        l = std::max<std::int64_t>(l, 0);
+        r = std::min<std::int64_t>(r, width);
+        if (l >= r) l = r = 0;
+        lefts[y] = static_cast<std::int32_t>(l);
+        rights[y] = static_cast<std::int32_t>(r);
+        rowMin = std::min(rowMin, y);
+        rowMax = std::max(rowMax, y);
+        if (l < r) {
+            xMin = std::min(xMin, l);
+            xMax = std::max(xMax, r);
+        }
+    });
     clipTop_ = rowMin;
     clipBottom_ = rowMax + 1;
     clipMinX_ = xMin;
@@ -165,25 +165,25 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
         FillPixels(image_.row(static_cast<int>(y0)), static_cast<std::size_t>((y1 - y0) * width_), pixel);
         return;
     }
-    for (std::int64_t y = y0; y < y1; ++y) FillSpan(y, x0, x1, pixel);
+    for (std::int64_t y = y0; y < y1; ++y)
+        FillSpan(y, x0, x1, pixel);
 }
 
-void SoftwareCanvas::FillEllipticRegion(int left, int top, int right, int bottom,
-                                        COLORREF colour) {
+void SoftwareCanvas::FillEllipticRegion(int left, int top, int right, int bottom, COLORREF colour) {
     SyncSize();
     if (ClipEmpty()) return;
     const Pixel pixel = BrushPixel(colour);
-    ForEachEllipticRegionSpan(left, top, right, bottom,
-                              [&](std::int64_t y, std::int64_t l, std::int64_t r) {
-                                  FillSpan(y, l, r, pixel);
-                              });
+    ForEachEllipticRegionSpan(left, top, right, bottom, [&](std::int64_t y, std::int64_t l, std::int64_t r) {
+        FillSpan(y, l, r, pixel);
+    });
 }
 
 void SoftwareCanvas::FillRegion(const Region& region, COLORREF colour) {
     SyncSize();
     if (ClipEmpty()) return;
     const Pixel pixel = BrushPixel(colour);
-    for (const Span& span : region.spans) FillSpan(span.y, span.left, span.right, pixel);
+    for (const Span& span : region.spans)
+        FillSpan(span.y, span.left, span.right, pixel);
 }
 
 void SoftwareCanvas::Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
@@ -218,14 +218,18 @@ void SoftwareCanvas::PaintGathered() {
     }
     const std::size_t rows = static_cast<std::size_t>(bottom - top) + 1;
     gatheredRows_.assign(rows + 1, 0);
-    for (const GatheredSpan& s : gathered_) ++gatheredRows_[static_cast<std::size_t>(s.y - top) + 1];
-    for (std::size_t r = 1; r <= rows; ++r) gatheredRows_[r] += gatheredRows_[r - 1];
+    for (const GatheredSpan& s : gathered_)
+        ++gatheredRows_[static_cast<std::size_t>(s.y - top) + 1];
+    for (std::size_t r = 1; r <= rows; ++r)
+        gatheredRows_[r] += gatheredRows_[r - 1];
     gatheredByRow_.resize(gathered_.size());
     {
         std::vector<std::uint32_t>& next = gatheredRows_;
-        for (const GatheredSpan& s : gathered_) gatheredByRow_[next[static_cast<std::size_t>(s.y - top)]++] = s;
+        for (const GatheredSpan& s : gathered_)
+            gatheredByRow_[next[static_cast<std::size_t>(s.y - top)]++] = s;
         // next[r] now holds the end of row r, which is the start of row r + 1.
-        for (std::size_t r = rows; r > 0; --r) next[r] = next[r - 1];
+        for (std::size_t r = rows; r > 0; --r)
+            next[r] = next[r - 1];
         next[0] = 0;
     }
     gathered_.clear();
@@ -272,7 +276,8 @@ void SoftwareCanvas::PaintGathered() {
 void SoftwareCanvas::PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count, const Pixel* ground) {
     if (ground != nullptr) FillPixels(row, static_cast<std::size_t>(width_), *ground);
     for (std::size_t i = 0; i < count; ++i) {
-        FillPixels(row + spans[i].left, static_cast<std::size_t>(spans[i].right - spans[i].left), spans[i].pixel);
+        FillPixels(row + spans[i].left, static_cast<std::size_t>(spans[i].right - spans[i].left),
+                   spans[i].pixel);
     }
 }
 

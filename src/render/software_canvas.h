@@ -26,12 +26,10 @@ public:
     void FillRectangle(int left, int top, int right, int bottom, COLORREF colour) override;
     void FillCircle(int x, int y, int radius, COLORREF colour) override;
     void FillEllipse(int left, int top, int right, int bottom, COLORREF colour) override;
-    void FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2,
-                   COLORREF colour) override;
+    void FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2, COLORREF colour) override;
     void FillPolygon(const Point* points, int count, COLORREF colour) override;
     void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) override;
-    void StretchImage(int width, int height, const Image& image, int imageWidth,
-                      int imageHeight) override;
+    void StretchImage(int width, int height, const Image& image, int imageWidth, int imageHeight) override;
     void CopyImage(int width, int height, const Image& image) override;
     void SetClipRectangle(int left, int top, int right, int bottom) override;
     void SetClipEllipse(int left, int top, int right, int bottom) override;
@@ -94,8 +92,7 @@ private:
     void PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count, const Pixel* ground);
     void FinishClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
-    void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
-                        Pixel pixel);
+    void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel);
     // A line's walk from its first step inside the clip's bounds.
     struct LineWalk {
         bool xMajor;
@@ -103,7 +100,7 @@ private:
         std::int64_t step;   // +1 or -1 along the major axis
         std::int64_t major;  // the current pixel
         std::int64_t minor;
-        std::int64_t rem;    // the minor coordinate's remainder, in [0, q2)
+        std::int64_t rem;  // the minor coordinate's remainder, in [0, q2)
         std::int64_t inc;
         std::int64_t q2;
         std::int64_t steps;  // pixels left
@@ -126,7 +123,7 @@ private:
     Image& image_;
     int seenWidth_ = 0;  // the image's size when last seen
     int seenHeight_ = 0;
-    int width_ = 0;      // the size drawn on: 0 x 0 for an image without pixels
+    int width_ = 0;  // the size drawn on: 0 x 0 for an image without pixels
     int height_ = 0;
     // The clip: rows [clipTop_, clipBottom_) and within them, row y allows
     // [clipLeft_[y], clipRight_[y]); both already inside the image.

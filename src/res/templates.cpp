@@ -104,19 +104,17 @@ constexpr std::array kAlarmControls{
 constexpr std::string_view kFont = "ＭＳ Ｐゴシック";
 
 constexpr std::array kTemplates{
-    DialogTemplate{kAboutTemplate, "SORIKAについて",
-                   kPopup | kCaption | kDialogModalFrame | kDialogSetFont, 32, 32, 173, 51,
-                   kFont, 9, kAboutControls},
+    DialogTemplate{kAboutTemplate, "SORIKAについて", kPopup | kCaption | kDialogModalFrame | kDialogSetFont,
+                   32, 32, 173, 51, kFont, 9, kAboutControls},
     DialogTemplate{kDesignTemplate, "デザインの設定",
-                   kPopup | kCaption | kSysMenu | kDialogModalFrame | kDialogSetFont, 32, 64,
-                   138, 231, kFont, 9, kDesignControls},
+                   kPopup | kCaption | kSysMenu | kDialogModalFrame | kDialogSetFont, 32, 64, 138, 231, kFont,
+                   9, kDesignControls},
     DialogTemplate{kAlarmTemplate, "SORIKA - アラームの設定",
-                   kPopup | kCaption | kSysMenu | kDialogModalFrame | kDialogSetFont |
-                       kDialogCenterMouse,
-                   0, 0, 154, 105, kFont, 9, kAlarmControls},
+                   kPopup | kCaption | kSysMenu | kDialogModalFrame | kDialogSetFont | kDialogCenterMouse, 0,
+                   0, 154, 105, kFont, 9, kAlarmControls},
     DialogTemplate{kNotificationTemplate, "SORIKA",
-                   kPopup | kVisible | kCaption | kDialogModalFrame | kDialogSetFont |
-                       kDialogCenter | kDialogSetForeground,
+                   kPopup | kVisible | kCaption | kDialogModalFrame | kDialogSetFont | kDialogCenter |
+                       kDialogSetForeground,
                    0, 0, 89, 40, kFont, 9, kNotificationControls, kExTopMost},
 };
 

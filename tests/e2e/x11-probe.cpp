@@ -96,9 +96,8 @@ bool ShapeSpans(Display* d, Window w, std::vector<Span>& spans) {
             spans.push_back({y, rects[i].x, rects[i].x + rects[i].width});
     }
     if (rects) XFree(rects);
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-        return a.y != b.y ? a.y < b.y : a.left < b.left;
-    });
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.left < b.left; });
     return true;
 }
 
@@ -191,7 +190,8 @@ int main(int argc, char** argv) {
             std::printf("none\n");
             return 0;
         }
-        for (const Span& s : spans) std::printf("%d %d %d\n", s.y, s.left, s.right);
+        for (const Span& s : spans)
+            std::printf("%d %d %d\n", s.y, s.left, s.right);
         return 0;
     }
     if (command == "state" && argc >= 3) {
@@ -200,8 +200,9 @@ int main(int argc, char** argv) {
         unsigned long n = 0, after;
         unsigned char* data = nullptr;
         const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-        if (XGetWindowProperty(d, std::strtoul(argv[2], nullptr, 0), state, 0, 64, False, XA_ATOM,
-                               &type, &format, &n, &after, &data) == Success && data) {
+        if (XGetWindowProperty(d, std::strtoul(argv[2], nullptr, 0), state, 0, 64, False, XA_ATOM, &type,
+                               &format, &n, &after, &data) == Success &&
+            data) {
             const Atom* atoms = reinterpret_cast<const Atom*>(data);
             for (unsigned long i = 0; i < n; ++i) {
                 char* name = XGetAtomName(d, atoms[i]);
@@ -240,8 +241,8 @@ int main(int argc, char** argv) {
                 ++compared;
                 if (shot.at(sx, sy) != expected.at(cx, cy)) {
                     if (differing < 5)
-                        std::printf("client (%d, %d): screen %06x, expected %06x\n", cx, cy,
-                                    shot.at(sx, sy), expected.at(cx, cy));
+                        std::printf("client (%d, %d): screen %06x, expected %06x\n", cx, cy, shot.at(sx, sy),
+                                    expected.at(cx, cy));
                     ++differing;
                 }
             }
@@ -270,7 +271,8 @@ int main(int argc, char** argv) {
             if (now) XDestroyImage(now);
             if (changed) {
                 const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                                    std::chrono::steady_clock::now() - start).count();
+                                    std::chrono::steady_clock::now() - start)
+                                    .count();
                 std::printf("%d %lld\n", static_cast<int>(pid), static_cast<long long>(us));
                 return 0;
             }

@@ -66,8 +66,8 @@ long AwareVersion(Window w) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long version = 0;
-    if (XGetWindowProperty(dpy, w, A("XdndAware"), 0, 1, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(dpy, w, A("XdndAware"), 0, 1, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
         data && count == 1 && format == 32) {
         version = *reinterpret_cast<long*>(data);
     }
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     target = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
     const long x = std::atol(argv[2]), y = std::atol(argv[3]);
     std::string list;
-    for (int i = 4; i < argc; ++i) list += FileUri(argv[i]) + "\r\n";
+    for (int i = 4; i < argc; ++i)
+        list += FileUri(argv[i]) + "\r\n";
 
     const long version = std::min(AwareVersion(target), 5L);
     if (version < 3) {

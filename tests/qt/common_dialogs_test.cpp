@@ -1,10 +1,10 @@
 // The design dialog's place, and the colour chooser and the file dialogs on
 // Qt (offscreen), each run modally over an open dialog and answered as a
 // user would.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -78,7 +78,8 @@ TEST(QtDesignDialog, SwatchesAreDrawnWithTheFocusAndTheHeldDownState) {
     s.service.RegisterProcedure(kDesignTemplate, [&](DialogHost& d, const DialogMessage& m) {
         if (const auto* draw = std::get_if<dlg::DrawItem>(&m)) {
             if (draw->id == 1002) states.push_back(draw->state);
-            draw->canvas->FillRectangle(0, 0, draw->width, draw->height, (draw->state & kItemFocus) ? 0 : 0xFFFFFF);
+            draw->canvas->FillRectangle(0, 0, draw->width, draw->height,
+                                        (draw->state & kItemFocus) ? 0 : 0xFFFFFF);
             return true;
         }
         const auto* c = std::get_if<dlg::Command>(&m);

@@ -6,9 +6,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontInfo>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +19,10 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabBar>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -106,12 +106,12 @@ TEST(QtDialogHost, AboutBoxControlsAndGeometry) {
     // 173 x 51 dialog units at 7 x 13.
     EXPECT_EQ(d->size(), QSize(303, 83));
     ExpectLayout(*d, {
-        {1, "OK", QRect(130, 26, 44, 31)},
-        {-1, "second line", QRect(18, 65, 236, 13)},
-        {-1, "version", QRect(53, 8, 130, 13)},
-        {-1, "icon 101 (icons take 32 x 32)", QRect(9, 8, 32, 32)},
-        {-1, "icon 105", QRect(263, 42, 32, 32)},
-    });
+                         {1, "OK", QRect(130, 26, 44, 31)},
+                         {-1, "second line", QRect(18, 65, 236, 13)},
+                         {-1, "version", QRect(53, 8, 130, 13)},
+                         {-1, "icon 101 (icons take 32 x 32)", QRect(9, 8, 32, 32)},
+                         {-1, "icon 105", QRect(263, 42, 32, 32)},
+                     });
     auto* ok = qobject_cast<QPushButton*>(d->Control(1));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
@@ -144,10 +144,10 @@ TEST(QtDialogHost, NotificationControlsAndGeometry) {
     EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(d->size(), QSize(156, 65));
     ExpectLayout(*d, {
-        {1, "OK", QRect(88, 33, 61, 24)},
-        {1035, "text", QRect(44, 8, 105, 16)},
-        {-1, "icon", QRect(9, 8, 32, 32)},
-    });
+                         {1, "OK", QRect(88, 33, 61, 24)},
+                         {1035, "text", QRect(44, 8, 105, 16)},
+                         {-1, "icon", QRect(9, 8, 32, 32)},
+                     });
     auto* text = qobject_cast<QLabel*>(d->Control(1035));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), QStringLiteral("00時00分です。"));
@@ -209,7 +209,8 @@ struct NotificationBoxes {
             if (auto* d = dynamic_cast<QtDialog*>(w); d && d->isVisible() && d->owner() == owner.window.get())
                 boxes.push_back(d);
         // In the order they opened.
-        std::sort(boxes.begin(), boxes.end(), [](QtDialog* a, QtDialog* b) { return a->UserData() < b->UserData(); });
+        std::sort(boxes.begin(), boxes.end(),
+                  [](QtDialog* a, QtDialog* b) { return a->UserData() < b->UserData(); });
         return boxes;
     }
 };
@@ -285,10 +286,12 @@ TEST(QtDialogHost, BoxesGoWithTheirOwner) {
     n.service.OpenModeless(*n.owner.window, 110, 0);
     n.service.OpenModeless(*n.owner.window, 110, 0);
     std::vector<QPointer<QtDialog>> boxes;
-    for (QtDialog* d : n.Boxes()) boxes.emplace_back(d);
+    for (QtDialog* d : n.Boxes())
+        boxes.emplace_back(d);
     ASSERT_EQ(boxes.size(), 2u);
     n.owner.window.reset();
-    for (auto& b : boxes) EXPECT_TRUE(b.isNull());
+    for (auto& b : boxes)
+        EXPECT_TRUE(b.isNull());
     // Closing with boxes open does not acknowledge them.
     EXPECT_EQ(n.alarms.entry[0].enabled, 1);
 }
@@ -352,7 +355,8 @@ TEST(QtDateTimeSettings, TriesTheToolsInTurnWithoutAShell) {
     auto run = [&](int waitMs = 3000) {
         QFile::remove(log);
         EXPECT_EQ(QtDateTimeSettings().Open(), waitMs > 200);
-        for (int i = 0; i < waitMs / 10 && !QFile::exists(log); ++i) QThread::msleep(10);
+        for (int i = 0; i < waitMs / 10 && !QFile::exists(log); ++i)
+            QThread::msleep(10);
         QThread::msleep(20);
         QFile f(log);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
@@ -375,10 +379,11 @@ TEST(QtDateTimeSettings, TriesTheToolsInTurnWithoutAShell) {
 }
 
 TEST(QtDateTimeSettings, TheCurrentDesktopsToolsComeFirst) {
-    const std::vector<SettingsTool> tools = {
-        {QStringLiteral("g"), {}, QStringLiteral("GNOME")}, {QStringLiteral("k1"), {}, QStringLiteral("KDE")},
-        {QStringLiteral("m"), {}, QStringLiteral("MATE")}, {QStringLiteral("k2"), {}, QStringLiteral("KDE")},
-        {QStringLiteral("x"), {}, QStringLiteral("XFCE")}};
+    const std::vector<SettingsTool> tools = {{QStringLiteral("g"), {}, QStringLiteral("GNOME")},
+                                             {QStringLiteral("k1"), {}, QStringLiteral("KDE")},
+                                             {QStringLiteral("m"), {}, QStringLiteral("MATE")},
+                                             {QStringLiteral("k2"), {}, QStringLiteral("KDE")},
+                                             {QStringLiteral("x"), {}, QStringLiteral("XFCE")}};
     const auto order = [&](const char* desktops) {
         QStringList names;
         for (const SettingsTool& t : QtDateTimeSettings::InTurn(tools, QString::fromLatin1(desktops)))
@@ -474,7 +479,8 @@ TEST(QtDialogHost, RadioGroupsCheckBoxesAndCombos) {
     EXPECT_EQ(commands[0].id, 1025);
     EXPECT_EQ(commands[1].id, 1006);
 
-    for (const char* name : {"<BITMAP>", "Mono Color", "Target #1"}) d->ComboAddString(1019, name);
+    for (const char* name : {"<BITMAP>", "Mono Color", "Target #1"})
+        d->ComboAddString(1019, name);
     EXPECT_EQ(d->ComboSelection(1019), -1);
     d->ComboSetSelection(1019, 2);
     EXPECT_EQ(d->ComboSelection(1019), 2);
@@ -545,7 +551,8 @@ TEST(QtDialogHost, SpinnersWriteTheirBuddyAndTabsNotifyOnlyForTheUser) {
     QApplication::sendEvent(d->Control(1028), &down);
     EXPECT_EQ(d->ItemInt(1028), 22u);
 
-    for (int i = 0; i < 6; ++i) d->TabInsertItem(1027, i, "OFF");
+    for (int i = 0; i < 6; ++i)
+        d->TabInsertItem(1027, i, "OFF");
     d->TabSetItemText(1027, 3, "07:05");
     EXPECT_EQ(d->TabSelection(1027), 0);
     EXPECT_TRUE(r.Of<dlg::Notify>().empty());
@@ -602,7 +609,8 @@ struct AlarmDialogOnQt {
     std::vector<dlg::Scroll> scrolls;
 
     AlarmDialogOnQt() {
-        for (int i = 0; i < kAlarmCount; ++i) alarms.entry[i] = {std::uint8_t(7 + i), 5, 0, 1};
+        for (int i = 0; i < kAlarmCount; ++i)
+            alarms.entry[i] = {std::uint8_t(7 + i), 5, 0, 1};
         service.RegisterProcedure(109, [this](DialogHost& d, const DialogMessage& m) {
             if (const auto* s = std::get_if<dlg::Scroll>(&m)) scrolls.push_back(*s);
             return AlarmDialog(alarms, backup, d, m);
@@ -646,12 +654,14 @@ TEST(QtDialogHost, AllSixTabsShowAtOnce) {
     }
     EXPECT_LE(right, bar->width() - 4);
     // No scroll arrows.
-    for (QToolButton* b : bar->findChildren<QToolButton*>()) EXPECT_FALSE(b->isVisible());
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(b->isVisible());
     // The row ends above the controls on the page.
     EXPECT_LT(bar->geometry().bottom() + d->Control(1027)->y(), d->Control(1030)->y());
     // A click on the sixth tab shows its alarm.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(bar->tabRect(5).center()), bar->mapToGlobal(QPointF(bar->tabRect(5).center())),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(bar->tabRect(5).center()),
+                      bar->mapToGlobal(QPointF(bar->tabRect(5).center())), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     EXPECT_EQ(d->TabSelection(1027), 5);
     EXPECT_EQ(d->ItemText(1028), "12");
@@ -676,23 +686,25 @@ TEST(QtDialogHost, AlarmSpinnerHeldAndLetGo) {
 
     // Pressed for a while: a step at once, then the repeats.
     const QPointF inside(up->width() / 2.0, up->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, up->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, up->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(up, &press);
     EXPECT_EQ(a.alarms.entry[0].hour, 8);
     EXPECT_EQ(d->focusWidget(), edit);  // the keys go on from the buddy
-    Wait(800);  // the first repeat after 500 ms, then every 50 ms
+    Wait(800);                          // the first repeat after 500 ms, then every 50 ms
     const int held = a.alarms.entry[0].hour;
     EXPECT_GE(held, 9);
     EXPECT_EQ(bar->tabText(0), QStringLiteral("07:05"));  // not while held
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, up->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, up->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(up, &release);
     EXPECT_EQ(edit->text().toInt(), held);
     EXPECT_EQ(bar->tabText(0), QStringLiteral("%1:05").arg(held, 2, 10, QLatin1Char('0')));
     ASSERT_FALSE(a.scrolls.empty());
     EXPECT_EQ(a.scrolls.back().code, kScrollEnd);
-    EXPECT_EQ(std::count_if(a.scrolls.begin(), a.scrolls.end(), [](const dlg::Scroll& s) { return s.code == kScrollEnd; }), 1);
+    EXPECT_EQ(std::count_if(a.scrolls.begin(), a.scrolls.end(),
+                            [](const dlg::Scroll& s) { return s.code == kScrollEnd; }),
+              1);
     EXPECT_EQ(int(a.scrolls.size()), held - 7 + 1);  // a step each hour, then the end
 
     // The keys in the buddy: down to 0, where it stops.

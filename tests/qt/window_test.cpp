@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QMouseEvent>
-#include <QUrl>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 
 #include "app/clock.h"
 #include "app/clock_settings_io.h"
-#include "model/settings_store.h"
 #include "fake_platform.h"
+#include "model/settings_store.h"
 #include "platform/qt/qt_platform.h"
 #include "render/region.h"
 
@@ -67,15 +67,13 @@ struct QtClock {
         QMouseEvent move(QEvent::MouseMove, QPointF(window->mapFromGlobal(target)), QPointF(target),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &move);
-        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(window->mapFromGlobal(target)),
-                       QPointF(target), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(window->mapFromGlobal(target)), QPointF(target),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(window, &up);
     }
 };
 
-QRegion ExpectedMask(int l, int t, int r, int b) {
-    return MaskFromRegion(EllipticRegion(l, t, r, b));
-}
+QRegion ExpectedMask(int l, int t, int r, int b) { return MaskFromRegion(EllipticRegion(l, t, r, b)); }
 
 TEST(QtClockWindow, FirstStartIsAFramelessToolWindowAtTheTopRight) {
     QtSystemMetrics metrics;
@@ -140,12 +138,13 @@ TEST(QtClockWindow, HitCodesOfTheFrame) {
         QPoint at;
         HitCode code;
     } cases[] = {
-        {{50, 40}, HitCode::Client},  {{0, 40}, HitCode::Left},      {{99, 40}, HitCode::Right},
-        {{50, 0}, HitCode::Top},      {{50, 79}, HitCode::Bottom},   {{0, 0}, HitCode::TopLeft},
+        {{50, 40}, HitCode::Client},  {{0, 40}, HitCode::Left},       {{99, 40}, HitCode::Right},
+        {{50, 0}, HitCode::Top},      {{50, 79}, HitCode::Bottom},    {{0, 0}, HitCode::TopLeft},
         {{99, 0}, HitCode::TopRight}, {{0, 79}, HitCode::BottomLeft}, {{99, 79}, HitCode::BottomRight},
-        {{3, 5}, HitCode::TopLeft},   {{4, 40}, HitCode::Client},    {{96, 40}, HitCode::Right},
+        {{3, 5}, HitCode::TopLeft},   {{4, 40}, HitCode::Client},     {{96, 40}, HitCode::Right},
     };
-    for (const Case& k : cases) EXPECT_EQ(c.window->DefaultHitCode(k.at), k.code) << k.at.x() << "," << k.at.y();
+    for (const Case& k : cases)
+        EXPECT_EQ(c.window->DefaultHitCode(k.at), k.code) << k.at.x() << "," << k.at.y();
     // The clock turns the client into the caption; frame codes pass.
     EXPECT_EQ(c.window->HitTestAt(c.window->mapToGlobal(QPoint(50, 40))), HitCode::Caption);
     EXPECT_EQ(c.window->HitTestAt(c.window->mapToGlobal(QPoint(99, 79))), HitCode::BottomRight);
@@ -225,10 +224,10 @@ TEST(QtSystemMetrics, PaletteColoursOfTheSameRoleAndClassicFallback) {
         SysColour index;
     };
     const Role roles[] = {
-        {QPalette::Button, SysColour::ButtonFace},     {QPalette::Base, SysColour::Window},
+        {QPalette::Button, SysColour::ButtonFace},       {QPalette::Base, SysColour::Window},
         {QPalette::Highlight, SysColour::ActiveCaption}, {QPalette::Text, SysColour::WindowText},
-        {QPalette::Light, SysColour::ButtonHighlight}, {QPalette::Midlight, SysColour::Light3D},
-        {QPalette::Dark, SysColour::ButtonShadow},     {QPalette::Shadow, SysColour::DarkShadow3D},
+        {QPalette::Light, SysColour::ButtonHighlight},   {QPalette::Midlight, SysColour::Light3D},
+        {QPalette::Dark, SysColour::ButtonShadow},       {QPalette::Shadow, SysColour::DarkShadow3D},
     };
     int n = 1;
     for (const Role& r : roles) {
@@ -245,17 +244,19 @@ TEST(QtSystemMetrics, PaletteColoursOfTheSameRoleAndClassicFallback) {
     // window's (which would make the default design's colour 4 its colour 1).
     palette.setColor(QPalette::Active, QPalette::Window, QColor(0xef, 0xef, 0xef));
     EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::Background), MakeColorRef(58, 110, 165));
-    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::ScrollBar), ClassicSystemColour(SysColour::ScrollBar));
+    EXPECT_EQ(QtSystemMetrics::FromPalette(palette, SysColour::ScrollBar),
+              ClassicSystemColour(SysColour::ScrollBar));
 }
 
 TEST(QtSystemMetrics, DefaultDesignHasFourDistinctPatternColours) {
     // The stock palette of the desktop the clock starts on.
     QtSystemMetrics metrics;
-    const COLORREF colours[] = {metrics.SystemColour(SysColour::ButtonFace), metrics.SystemColour(SysColour::Window),
-                                metrics.SystemColour(SysColour::ActiveCaption),
-                                metrics.SystemColour(SysColour::Background)};
+    const COLORREF colours[] = {
+        metrics.SystemColour(SysColour::ButtonFace), metrics.SystemColour(SysColour::Window),
+        metrics.SystemColour(SysColour::ActiveCaption), metrics.SystemColour(SysColour::Background)};
     for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j) EXPECT_NE(colours[i], colours[j]) << i << " " << j;
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(colours[i], colours[j]) << i << " " << j;
 }
 
 TEST(QtSystemMetrics, PlacesOffEveryScreen) {
@@ -293,7 +294,7 @@ TEST(QtDrop, LocalFileUrlsBecomeTheirPathsBytes) {
     } cases[] = {
         {"file:///tmp/dial.bmp", "/tmp/dial.bmp"},
         {"file:///tmp/a%20b%25.bmp", "/tmp/a b%.bmp"},
-        {"file:///tmp/%E6%97%A5.bmp", "/tmp/\xE6\x97\xA5.bmp"},  // UTF-8
+        {"file:///tmp/%E6%97%A5.bmp", "/tmp/\xE6\x97\xA5.bmp"},      // UTF-8
         {"file:///tmp/%E9t%E9-%FF.bmp", "/tmp/\xE9t\xE9-\xFF.bmp"},  // Latin-1: not UTF-8
         {"file://localhost/tmp/x.bmp", "/tmp/x.bmp"},
         {"file://elsewhere/tmp/x.bmp", ""},
@@ -301,7 +302,6 @@ TEST(QtDrop, LocalFileUrlsBecomeTheirPathsBytes) {
     };
     for (const Case& k : cases)
         EXPECT_EQ(LocalFileBytes(QUrl::fromEncoded(k.url)), k.path) << k.url;
-
 }
 
 // The bounds hold for sizes from outside too (another program resizing the
@@ -340,7 +340,8 @@ template <typename Done>
 void SpinUntil(Done done) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && t.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 TEST(QtSessionEnd, SigtermIsTheEndOfTheSession) {

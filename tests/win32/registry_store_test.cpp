@@ -32,8 +32,8 @@ public:
 
     void Put(const char* name, DWORD type, const void* data, DWORD size) {
         HKEY key = nullptr;
-        ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                    nullptr),
+        ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                    &key, nullptr),
                   ERROR_SUCCESS);
         ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
         ::RegCloseKey(key);
@@ -42,7 +42,8 @@ public:
     // The stored type and bytes of a value; false when it is missing.
     bool Get(const char* name, DWORD& type, std::vector<BYTE>& bytes) {
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
         DWORD size = 0;
         bool ok = ::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
         bytes.assign(size, 0);
@@ -79,10 +80,10 @@ TEST(RegistryStore, SaveWritesTheThirteenValuesWithTheirTypesAndSizes) {
         DWORD size;
     };
     const Expected values[] = {
-        {"OldX", REG_DWORD, 4},      {"OldY", REG_DWORD, 4},         {"NowX", REG_DWORD, 4},
-        {"NowY", REG_DWORD, 4},      {"width", REG_DWORD, 4},        {"height", REG_DWORD, 4},
-        {"FrameFlag", REG_DWORD, 4}, {"TopMostFlag", REG_DWORD, 4},  {"YokeFlag", REG_DWORD, 4},
-        {"CustColors", REG_BINARY, 64}, {"Design", REG_BINARY, 36}, {"Alarm", REG_BINARY, 24},
+        {"OldX", REG_DWORD, 4},         {"OldY", REG_DWORD, 4},        {"NowX", REG_DWORD, 4},
+        {"NowY", REG_DWORD, 4},         {"width", REG_DWORD, 4},       {"height", REG_DWORD, 4},
+        {"FrameFlag", REG_DWORD, 4},    {"TopMostFlag", REG_DWORD, 4}, {"YokeFlag", REG_DWORD, 4},
+        {"CustColors", REG_BINARY, 64}, {"Design", REG_BINARY, 36},    {"Alarm", REG_BINARY, 24},
         {"BmpFile", REG_SZ, 17},
     };
     for (const Expected& e : values) {
@@ -148,7 +149,8 @@ TEST(RegistryStore, AQueryTooSmallReportsTheSizeAndLeavesTheBuffer) {
     EXPECT_FALSE(key->Query("Design", buffer, size, &type));
     EXPECT_EQ(size, 40u);
     EXPECT_EQ(type, kRegBinary);
-    for (BYTE b : buffer) ASSERT_EQ(b, 0xAA);
+    for (BYTE b : buffer)
+        ASSERT_EQ(b, 0xAA);
     EXPECT_FALSE(key->Set("Design", kRegBinary, data, 4)) << "a key opened for reading takes no values";
 }
 

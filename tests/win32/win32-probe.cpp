@@ -78,7 +78,8 @@ std::vector<Span> RegionSpans(HWND w) {
     if (size > 0 && ::GetRegionData(rgn, size, data) == size) {
         const RECT* r = reinterpret_cast<const RECT*>(data->Buffer);
         for (DWORD i = 0; i < data->rdh.nCount; ++i)
-            for (int y = r[i].top; y < r[i].bottom; ++y) spans.push_back({y, r[i].left, r[i].right});
+            for (int y = r[i].top; y < r[i].bottom; ++y)
+                spans.push_back({y, r[i].left, r[i].right});
     }
     ::DeleteObject(rgn);
     return spans;
@@ -116,7 +117,8 @@ int Window(int ms) {
     std::printf("exstyle %08lx\n", static_cast<unsigned long>(::GetWindowLongW(w, GWL_EXSTYLE)));
     const std::vector<Span> spans = RegionSpans(w);
     if (spans.empty()) std::printf("none\n");
-    for (const Span& s : spans) std::printf("%d %d %d\n", s.y, s.left, s.right);
+    for (const Span& s : spans)
+        std::printf("%d %d %d\n", s.y, s.left, s.right);
     return 0;
 }
 
@@ -144,7 +146,8 @@ int FaceDiff(const char* shotPath, const char* expectedPath) {
     for (int cy = 0; cy < expected.height; ++cy) {
         for (int cx = 0; cx < expected.width; ++cx) {
             const int sx = origin.x + cx, sy = origin.y + cy;
-            if (!shown(cx + fx, cy + fy) || sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
+            if (!shown(cx + fx, cy + fy) || sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+                continue;
             ++compared;
             if (shot.at(sx, sy) != expected.at(cx, cy)) {
                 if (differing < 5)
@@ -282,7 +285,8 @@ bool SameAsTemplate(HWND child, const sorika::ControlTemplate& control, const RE
     const bool icon = control.icon != 0;
     const bool spinner = control.controlClass == sorika::ControlClass::UpDown;
     const bool same = id == control.id && got.left == box.left && got.top == box.top &&
-                      (icon || spinner || got.right == box.right) && (combo || icon || got.bottom == box.bottom);
+                      (icon || spinner || got.right == box.right) &&
+                      (combo || icon || got.bottom == box.bottom);
     if (!same)
         std::printf("control %d at %ld,%ld-%ld,%ld, expected %d at %ld,%ld-%ld,%ld\n", id, got.left, got.top,
                     got.right, got.bottom, control.id, box.left, box.top, box.right, box.bottom);
@@ -344,8 +348,8 @@ int CheckAgainstTemplateElsewhere(HWND w, const sorika::DialogTemplate& t) {
                 child = ::GetWindow(child, GW_HWNDNEXT);
             }
             if (wrong == 0) {
-                std::printf("template %d: client %ld x %ld, base units %d x %d: sizes as the template\n", t.id,
-                            c.right, c.bottom, bx, by);
+                std::printf("template %d: client %ld x %ld, base units %d x %d: sizes as the template\n",
+                            t.id, c.right, c.bottom, bx, by);
                 return 0;
             }
         }
@@ -392,6 +396,8 @@ int main(int argc, char** argv) {
         const std::wstring caption = WideArgument(3);
         return CheckTemplate(std::atoi(argv[2]), argc >= 4 ? &caption : nullptr);
     }
-    std::fprintf(stderr, "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|item-rect|check-template ...\n");
+    std::fprintf(
+        stderr,
+        "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|item-rect|check-template ...\n");
     return 2;
 }

@@ -20,9 +20,7 @@ namespace {
 // Points a polygon may have; further points are ignored.
 constexpr long kMaxPolygonPoints = 1 << 20;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The oracle's number reader: strtol with base 0 on a 32-bit long, which
 // saturates; no digits read gives 0 and leaves the cursor where it was.
@@ -93,7 +91,7 @@ private:
     // 'stretch' ignores.
     Image source_{1, 1, 0};
     bool sourceLoaded_ = false;
-    long width_ = 0;   // as given to 'size', even when no canvas could be made
+    long width_ = 0;  // as given to 'size', even when no canvas could be made
     long height_ = 0;
     Pixel background_ = 0;
 };
@@ -125,7 +123,8 @@ void Script::ReadImage(long w, long h) {
         if (!sourceLoaded_) continue;
         const char* p = row.c_str();
         Pixel* out = source_.row(static_cast<int>(y));
-        for (long x = 0; x < w; ++x) out[x] = ToPixel(static_cast<COLORREF>(Number(p)));
+        for (long x = 0; x < w; ++x)
+            out[x] = ToPixel(static_cast<COLORREF>(Number(p)));
     }
 }
 
@@ -181,18 +180,18 @@ void Script::Hex() {
     }
 }
 
-void Script::Dump() {
-    AppendPpm(output, width_, height_, image_);
-}
+void Script::Dump() { AppendPpm(output, width_, height_, image_); }
 
 int Script::RunLine(std::string line) {
     line.resize(std::strlen(line.c_str()));  // a C string ends at its first NUL
     const std::size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
     const char* s = line.c_str();
-    while (IsSpace(*s)) ++s;
+    while (IsSpace(*s))
+        ++s;
     std::string op;
-    while (*s && !IsSpace(*s) && op.size() < 31) op += *s++;
+    while (*s && !IsSpace(*s) && op.size() < 31)
+        op += *s++;
     if (op.empty()) return 0;
     auto n = [&s] { return static_cast<int>(Number(s)); };
     auto colour = [&s] { return static_cast<COLORREF>(Number(s)); };
@@ -292,25 +291,28 @@ int Script::RunBench(const std::vector<std::string>& lines, int passes) {
 // "bench N" as the oracle's sscanf(line, " bench %d") sees it.
 bool BenchLine(const std::string& line, int& passes) {
     const char* s = line.c_str();
-    while (IsSpace(*s)) ++s;
+    while (IsSpace(*s))
+        ++s;
     if (std::strncmp(s, "bench", 5) != 0) return false;
     s += 5;
-    while (IsSpace(*s)) ++s;
+    while (IsSpace(*s))
+        ++s;
     const char* digits = s;
     if (*digits == '+' || *digits == '-') ++digits;
     if (*digits < '0' || *digits > '9') return false;
-    passes = static_cast<int>(std::clamp<long long>(std::strtoll(s, nullptr, 10),
-                                                    std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
+    passes = static_cast<int>(std::clamp<long long>(
+        std::strtoll(s, nullptr, 10), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return true;
 }
 
 // The block's end: a line whose first word (up to 7 characters) is "end".
 bool EndLine(const std::string& line) {
     const char* s = line.c_str();
-    while (IsSpace(*s)) ++s;
+    while (IsSpace(*s))
+        ++s;
     std::size_t n = 0;
-    while (s[n] && !IsSpace(s[n]) && n < 7) ++n;
+    while (s[n] && !IsSpace(s[n]) && n < 7)
+        ++n;
     return n == 3 && std::strncmp(s, "end", 3) == 0;
 }
 

@@ -37,14 +37,14 @@ void OpsRecorder::FillEllipse(int left, int top, int right, int bottom, COLORREF
     Append("ellipse" + Ints({left, top, right, bottom}) + ' ' + Colour(colour));
 }
 
-void OpsRecorder::FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2,
-                            COLORREF colour) {
+void OpsRecorder::FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2, COLORREF colour) {
     Append("chord" + Ints({x, y, radius, x1, y1, x2, y2}) + ' ' + Colour(colour));
 }
 
 void OpsRecorder::FillPolygon(const Point* points, int count, COLORREF colour) {
     std::string line = "poly " + Colour(colour) + ' ' + std::to_string(count < 0 ? 0 : count);
-    for (int i = 0; i < count; ++i) line += Ints({points[i].x, points[i].y});
+    for (int i = 0; i < count; ++i)
+        line += Ints({points[i].x, points[i].y});
     Append(line);
 }
 
@@ -69,8 +69,7 @@ void OpsRecorder::WriteSource(const Image& image) {
     }
 }
 
-void OpsRecorder::StretchImage(int width, int height, const Image& image, int imageWidth,
-                               int imageHeight) {
+void OpsRecorder::StretchImage(int width, int height, const Image& image, int imageWidth, int imageHeight) {
     if (writeSources_) WriteSource(image);
     if (imageWidth == image.width && imageHeight == image.height) {
         Append("stretch" + Ints({width, height}));

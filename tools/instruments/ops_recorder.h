@@ -23,17 +23,18 @@ public:
 
     const std::string& text() const { return text_; }
     void clear() { text_.clear(); }
-    void Append(const std::string& line) { text_ += line; text_ += '\n'; }
+    void Append(const std::string& line) {
+        text_ += line;
+        text_ += '\n';
+    }
 
     void FillRectangle(int left, int top, int right, int bottom, COLORREF colour) override;
     void FillCircle(int x, int y, int radius, COLORREF colour) override;
     void FillEllipse(int left, int top, int right, int bottom, COLORREF colour) override;
-    void FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2,
-                   COLORREF colour) override;
+    void FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2, COLORREF colour) override;
     void FillPolygon(const Point* points, int count, COLORREF colour) override;
     void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour) override;
-    void StretchImage(int width, int height, const Image& image, int imageWidth,
-                      int imageHeight) override;
+    void StretchImage(int width, int height, const Image& image, int imageWidth, int imageHeight) override;
     void CopyImage(int width, int height, const Image& image) override;
     void SetClipRectangle(int left, int top, int right, int bottom) override;
     void SetClipEllipse(int left, int top, int right, int bottom) override;

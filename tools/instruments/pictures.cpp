@@ -6,7 +6,8 @@ Image MakeTestImage(int width, int height) {
     Image image(width, height);
     for (int y = 0; y < image.height; ++y) {
         Pixel* row = image.row(y);
-        for (int x = 0; x < image.width; ++x) row[x] = TestImagePixel(x, y, width, height);
+        for (int x = 0; x < image.width; ++x)
+            row[x] = TestImagePixel(x, y, width, height);
     }
     return image;
 }

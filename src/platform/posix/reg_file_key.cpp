@@ -76,8 +76,13 @@ class RegFileKey final : public SettingsKey {
 public:
     RegFileKey(RegFileLayer& files, std::string target, RegFileDocument document, KeyAccess access,
                bool hasMode, unsigned mode, bool truncated = false)
-        : files_(files), target_(std::move(target)), document_(std::move(document)),
-          access_(access), hasMode_(hasMode), mode_(mode), truncated_(truncated) {}
+        : files_(files),
+          target_(std::move(target)),
+          document_(std::move(document)),
+          access_(access),
+          hasMode_(hasMode),
+          mode_(mode),
+          truncated_(truncated) {}
     ~RegFileKey() override { Close(); }
 
     bool Query(std::string_view name, void* buffer, std::uint32_t& size, RegType* type) override {
@@ -114,7 +119,8 @@ private:
         if (truncated_ || text.size() > kRegFileSizeLimit) {
             // A file that could not be read whole, or written back whole, is
             // not replaced: the lines past the limit would be lost.
-            ReportUnsaved(target_, "the file is larger than " + std::to_string(kRegFileSizeLimit >> 20) + " MiB");
+            ReportUnsaved(target_,
+                          "the file is larger than " + std::to_string(kRegFileSizeLimit >> 20) + " MiB");
             return false;
         }
         const std::string temporary = WriteTemporary(files_, target_, text, hasMode_ ? &mode_ : nullptr);
@@ -152,12 +158,14 @@ std::string SettingsFilePathFor(const char* xdgConfigHome, const char* home) {
         base = xdgConfigHome;
     } else if (home != nullptr && home[0] == '/') {
         base = home;
-        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        while (base.size() > 1 && base.back() == '/')
+            base.pop_back();
         base += (base == "/") ? ".config" : "/.config";
     } else {
         return {};
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
     if (base != "/") base.push_back('/');
     return base + "VORANTIK/SORIKA.reg";
 }
@@ -170,8 +178,8 @@ std::string UserSettingsFilePath() {
         std::vector<char> buffer(16384);
         passwd entry{};
         passwd* found = nullptr;
-        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-            found != nullptr && found->pw_dir != nullptr) {
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr) {
             fallback = found->pw_dir;
             home = fallback.c_str();
         }
@@ -179,8 +187,7 @@ std::string UserSettingsFilePath() {
     return SettingsFilePathFor(std::getenv("XDG_CONFIG_HOME"), home);
 }
 
-RegFileHive::RegFileHive(std::string path, RegFileLayer& files)
-    : path_(std::move(path)), files_(files) {}
+RegFileHive::RegFileHive(std::string path, RegFileLayer& files) : path_(std::move(path)), files_(files) {}
 
 std::unique_ptr<SettingsKey> RegFileHive::CreateKey(std::string_view subkey, KeyAccess access) {
     if (path_.empty()) return nullptr;
@@ -222,8 +229,8 @@ std::unique_ptr<SettingsKey> RegFileHive::OpenKey(const std::string& target, con
     }
 
     if (access == KeyAccess::Write && !files_.CanWrite(target)) return nullptr;
-    return std::make_unique<RegFileKey>(files_, target, RegFileDocument::Parse(text, keyPath), access,
-                                        true, mode, truncated);
+    return std::make_unique<RegFileKey>(files_, target, RegFileDocument::Parse(text, keyPath), access, true,
+                                        mode, truncated);
 }
 
 }  // namespace sorika

@@ -1,14 +1,14 @@
 #include "platform/posix/reg_file_layer.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <string>
@@ -55,9 +55,7 @@ public:
         return ReadStatus::Ok;
     }
 
-    bool CanWrite(const std::string& path) override {
-        return ::access(path.c_str(), W_OK) == 0 || Failed();
-    }
+    bool CanWrite(const std::string& path) override { return ::access(path.c_str(), W_OK) == 0 || Failed(); }
 
     std::string ResolveLinks(const std::string& path) override {
         char resolved[PATH_MAX];
@@ -85,8 +83,8 @@ public:
                 // The new folder's entry in its parent is made durable too.
                 const std::size_t slash = part.find_last_of('/');
                 SyncDirectory(slash == std::string::npos ? std::string(".")
-                              : slash == 0              ? std::string("/")
-                                                        : part.substr(0, slash));
+                              : slash == 0               ? std::string("/")
+                                                         : part.substr(0, slash));
             } else if (errno != EEXIST) {
                 return Failed();
             }
@@ -100,8 +98,7 @@ public:
         return true;
     }
 
-    int CreateTemporary(const std::string& directory, const std::string& prefix,
-                        std::string& path) override {
+    int CreateTemporary(const std::string& directory, const std::string& prefix, std::string& path) override {
         // The lock tells RemoveOrphans in another clock that this file is
         // in use.  Should that clock have removed the name in the moment
         // between the creation and the lock, the file is made anew.
@@ -112,7 +109,8 @@ public:
                 Failed();
                 return -1;
             }
-            struct stat held {}, named {};
+            struct stat held {
+            }, named{};
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
                 ::lstat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
                 held.st_dev == named.st_dev) {

@@ -25,13 +25,15 @@ QString FromUtf8(std::string_view text) {
 
 std::optional<COLORREF> QtColourChooser::ChooseColour(DialogHost& owner, COLORREF initial,
                                                       COLORREF (&custom)[kCustomColourCount]) {
-    for (int i = 0; i < kCustomColourCount; ++i) QColorDialog::setCustomColor(i, ToColor(custom[i]));
+    for (int i = 0; i < kCustomColourCount; ++i)
+        QColorDialog::setCustomColor(i, ToColor(custom[i]));
     QPointer<QColorDialog> chooser = new QColorDialog(ToColor(initial), WidgetOfHost(owner));
     chooser->setOption(QColorDialog::DontUseNativeDialog);
     chooser->setWindowModality(Qt::ApplicationModal);
     const int result = chooser->exec();
     // The custom colours are the user's, kept whether they chose or not.
-    for (int i = 0; i < kCustomColourCount; ++i) custom[i] = FromColor(QColorDialog::customColor(i));
+    for (int i = 0; i < kCustomColourCount; ++i)
+        custom[i] = FromColor(QColorDialog::customColor(i));
     if (!chooser) return std::nullopt;  // went with its owner
     const QColor chosen = chooser->selectedColor();
     delete chooser;

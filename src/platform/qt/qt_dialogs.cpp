@@ -57,8 +57,8 @@ int MulDiv(int a, int b, int c) {
     if (c == 0) return -1;
     const long long p = static_cast<long long>(a) * b;
     const long long half = std::llabs(c) / 2;
-    const long long q = ((p < 0) != (c < 0)) ? (p - ((c < 0) ? -half : half)) / c
-                                             : (p + ((c < 0) ? -half : half)) / c;
+    const long long q =
+        ((p < 0) != (c < 0)) ? (p - ((c < 0) ? -half : half)) / c : (p + ((c < 0) ? -half : half)) / c;
     return static_cast<int>(q);
 }
 
@@ -71,19 +71,22 @@ std::vector<int> FitTabWidths(const std::vector<int>& textWidths, int available)
     const int n = static_cast<int>(textWidths.size());
     if (n == 0) return {};
     int texts = 0;
-    for (int t : textWidths) texts += t;
+    for (int t : textWidths)
+        texts += t;
     std::vector<int> widths(textWidths.size());
     // The padding that fits: the platform's, or what the room leaves.
     const int padding = std::min(kPadding, (available - texts) / (2 * n));
     if (available - texts >= 0 && padding >= 0) {
-        for (int i = 0; i < n; ++i) widths[std::size_t(i)] = textWidths[std::size_t(i)] + 2 * padding;
+        for (int i = 0; i < n; ++i)
+            widths[std::size_t(i)] = textWidths[std::size_t(i)] + 2 * padding;
         return widths;
     }
     // The texts alone are too wide: equal shares, the first tabs taking the
     // pixels left over.
     const int share = std::max(0, available) / n;
     const int extra = std::max(0, available) % n;
-    for (int i = 0; i < n; ++i) widths[std::size_t(i)] = share + (i < extra ? 1 : 0);
+    for (int i = 0; i < n; ++i)
+        widths[std::size_t(i)] = share + (i < extra ? 1 : 0);
     return widths;
 }
 
@@ -118,8 +121,8 @@ protected:
         if (hasFocus()) state |= kItemFocus;
         if (isDown()) state |= kItemSelected;
         dialog_.Deliver(dlg::DrawItem{id_, state, &canvas, width(), height()});
-        const QImage wrapped(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                             image.height, image.width * 4, QImage::Format_RGB32);
+        const QImage wrapped(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                             image.width * 4, QImage::Format_RGB32);
         QPainter painter(this);
         painter.drawImage(0, 0, wrapped);
     }
@@ -242,7 +245,8 @@ public:
 protected:
     QSize tabSizeHint(int index) const override {
         std::vector<int> texts;
-        for (int i = 0; i < count(); ++i) texts.push_back(fontMetrics().horizontalAdvance(tabText(i)));
+        for (int i = 0; i < count(); ++i)
+            texts.push_back(fontMetrics().horizontalAdvance(tabText(i)));
         const std::vector<int> widths = FitTabWidths(texts, width() - 2 * kSelectedOutset);
         const int w = index >= 0 && index < int(widths.size()) ? widths[std::size_t(index)] : 0;
         return QSize(w, fontMetrics().height() + 5 + kSelectedOutset);
@@ -270,8 +274,9 @@ private:
         if (selected && hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
-            focus.rect = fontMetrics().boundingRect(text, Qt::AlignCenter, tabText(index)).adjusted(-2, 0, 2, 0) &
-                         text;
+            focus.rect =
+                fontMetrics().boundingRect(text, Qt::AlignCenter, tabText(index)).adjusted(-2, 0, 2, 0) &
+                text;
             painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
         }
     }
@@ -297,9 +302,7 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
-        bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
-    }
+    void resizeEvent(QResizeEvent*) override { bar_->setGeometry(0, 0, width(), bar_->sizeHint().height()); }
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         QStyleOptionTabWidgetFrame option;
@@ -354,7 +357,8 @@ void QtDialog::Build() {
         previous = w;
     }
     // The first control of the template lies on top, the last at the bottom.
-    for (QWidget* w : widgets_) w->lower();
+    for (QWidget* w : widgets_)
+        w->lower();
     // Tab order: the template's, through the tab stops.
     QWidget* last = nullptr;
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
@@ -415,7 +419,8 @@ QWidget* QtDialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
                 w = label;
             } else if (kind == kStaticBlackFrame) {
                 auto* frame = new QFrame(this);
-                frame->setFrameStyle(QFrame::Box | ((c.style & kStaticSunken) ? QFrame::Sunken : QFrame::Plain));
+                frame->setFrameStyle(QFrame::Box |
+                                     ((c.style & kStaticSunken) ? QFrame::Sunken : QFrame::Plain));
                 frame->setLineWidth(1);
                 if (r.height() < 2) r.setHeight(2);
                 w = frame;
@@ -451,8 +456,9 @@ QWidget* QtDialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
             // box is one line high.
             r.setHeight(std::min(r.height(), combo->sizeHint().height()));
             const int id = c.id;
-            connect(combo, &QComboBox::activated, this,
-                    [this, id](int) { Deliver(dlg::Command{id, kComboSelChange}); });
+            connect(combo, &QComboBox::activated, this, [this, id](int) {
+                Deliver(dlg::Command{id, kComboSelChange});
+            });
             w = combo;
             break;
         }
@@ -490,9 +496,11 @@ QWidget* QtDialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
             // UDS_AUTOBUDDY: the buddy is the control before it.
             QLineEdit* buddy = (c.style & kUpDownAutoBuddy) ? qobject_cast<QLineEdit*>(previous) : nullptr;
             const int id = c.id;
-            auto* spinner = new UpDownControl(
-                this, buddy, (c.style & kUpDownSetBuddyInt) != 0, (c.style & kUpDownArrowKeys) != 0,
-                [this, id](int code, int position) { Deliver(dlg::Scroll{true, id, code, position}); });
+            auto* spinner =
+                new UpDownControl(this, buddy, (c.style & kUpDownSetBuddyInt) != 0,
+                                  (c.style & kUpDownArrowKeys) != 0, [this, id](int code, int position) {
+                                      Deliver(dlg::Scroll{true, id, code, position});
+                                  });
             spinner->setFocusPolicy(Qt::NoFocus);
             w = spinner;
             break;
@@ -690,7 +698,8 @@ void QtDialog::SetItemInt(int id, unsigned value) { SetItemText(id, std::to_stri
 unsigned QtDialog::ItemInt(int id) const {
     const std::string text = ItemText(id);
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     unsigned value = 0;
     bool any = false;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -711,7 +720,8 @@ bool QtDialog::IsButtonChecked(int id) const {
 }
 
 void QtDialog::CheckRadioButton(int first, int last, int check) {
-    for (int id = first; id <= last; ++id) CheckButton(id, id == check);
+    for (int id = first; id <= last; ++id)
+        CheckButton(id, id == check);
 }
 
 void QtDialog::EnableItem(int id, bool enabled) {
@@ -724,7 +734,8 @@ void QtDialog::RedrawItem(int id) {
 
 void QtDialog::RedrawAll() {
     update();
-    for (QWidget* w : widgets_) w->update();
+    for (QWidget* w : widgets_)
+        w->update();
 }
 
 void QtDialog::ComboAddString(int id, std::string_view text) {

@@ -133,9 +133,9 @@ private:
     const DialogTemplate& template_;
     DialogProcedure procedure_;
     BaseUnits units_;
-    std::vector<QWidget*> widgets_;            // template order
+    std::vector<QWidget*> widgets_;  // template order
     std::map<int, QWidget*> byId_;
-    std::map<QWidget*, int> groupOf_;          // radio buttons: their WS_GROUP group
+    std::map<QWidget*, int> groupOf_;  // radio buttons: their WS_GROUP group
     std::intptr_t userData_ = 0;
     bool ended_ = false;
     bool finished_ = false;

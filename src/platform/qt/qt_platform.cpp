@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
 
 #include "platform/qt/qt_x11_desktop.h"
 
-#include <sys/timerfd.h>
 #include <fcntl.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,8 +132,8 @@ void QtMessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string
     if (icon == MessageIcon::Error) qicon = QMessageBox::Critical;
     if (icon == MessageIcon::Information) qicon = QMessageBox::Information;
     QWidget* parent = dynamic_cast<QtClockWindow*>(owner);
-    QMessageBox box(qicon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
-                    QString(), QMessageBox::Ok, parent);
+    QMessageBox box(qicon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(),
+                    QMessageBox::Ok, parent);
     const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
@@ -163,11 +163,12 @@ SystemEvents::SystemEvents(QtClockWindow& window) : window_(window) {
         g_signalPipe[0] = g_signalPipe[1] = -1;
     }
     if (g_signalPipe[0] >= 0) {
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = OnTerminationSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (int s : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(s, &action, nullptr);
+        for (int s : {SIGTERM, SIGHUP, SIGINT})
+            ::sigaction(s, &action, nullptr);
         signalNotifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
         connect(signalNotifier_.get(), &QSocketNotifier::activated, this, &SystemEvents::OnSignal);
     }
@@ -197,7 +198,8 @@ void SystemEvents::WatchScreens() {
     const auto watch = [this](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, &SystemEvents::QueueDisplayChange);
     };
-    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
     connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
         watch(screen);
         QueueDisplayChange();
@@ -253,8 +255,7 @@ QtWindowSystem::~QtWindowSystem() {
     window_.reset();
 }
 
-ClockWindow* QtWindowSystem::CreateClockWindow(const WindowCreation& creation,
-                                               WindowHandler& handler) {
+ClockWindow* QtWindowSystem::CreateClockWindow(const WindowCreation& creation, WindowHandler& handler) {
     if (QGuiApplication::primaryScreen() == nullptr) return nullptr;
     window_ = std::make_unique<QtClockWindow>(handler, metrics_, creation);
     // The native window exists from here on, so its flags can change live.

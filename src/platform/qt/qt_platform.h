@@ -65,8 +65,7 @@ int MessageLineWidth(const QString& text, const QFont& font, int screenWidth);
 
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    void Show(ClockWindow* owner, std::string_view text, std::string_view title,
-              MessageIcon icon) override;
+    void Show(ClockWindow* owner, std::string_view text, std::string_view title, MessageIcon icon) override;
 };
 
 // Turns the end of the session, changes of the system clock and changes of
@@ -102,8 +101,7 @@ public:
 
     bool RegisterClockClass() override { return true; }
     void InitCommonControls() override {}
-    ClockWindow* CreateClockWindow(const WindowCreation& creation,
-                                   WindowHandler& handler) override;
+    ClockWindow* CreateClockWindow(const WindowCreation& creation, WindowHandler& handler) override;
     int RunMessageLoop() override;
     void PostQuit(int code) override;
 

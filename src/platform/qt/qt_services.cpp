@@ -34,9 +34,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &menu_ && (event->type() == QEvent::MouseButtonPress ||
-                                  event->type() == QEvent::MouseButtonRelease ||
-                                  event->type() == QEvent::MouseButtonDblClick)) {
+        if (watched == &menu_ &&
+            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+             event->type() == QEvent::MouseButtonDblClick)) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton && menu_.rect().contains(mouse->position().toPoint()))
                 return true;

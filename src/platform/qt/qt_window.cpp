@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +15,6 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QUrl>
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <sys/timerfd.h>
@@ -39,9 +39,7 @@ QSize MaxOuterSize(int fx, int fy) {
     return QSize(all.width() + 2 * fx, all.height() + 2 * fy);
 }
 
-QColor ToQColor(COLORREF c) {
-    return QColor(int(c & 0xFFu), int((c >> 8) & 0xFFu), int((c >> 16) & 0xFFu));
-}
+QColor ToQColor(COLORREF c) { return QColor(int(c & 0xFFu), int((c >> 8) & 0xFFu), int((c >> 16) & 0xFFu)); }
 
 }  // namespace
 
@@ -54,8 +52,7 @@ void IntervalTimer::Open() {
     if (fd_ < 0) fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ < 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                     [this] { Fired(); });
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Fired(); });
 }
 
 IntervalTimer::~IntervalTimer() {
@@ -146,7 +143,8 @@ void QtClockWindow::DeliverCreation() {
 }
 
 QSize QtClockWindow::MinOuterSize() const {
-    return QSize(std::max(metrics_.MinTrackWidth(), 2 * fx_ + 1), std::max(metrics_.MinTrackHeight(), 2 * fy_ + 1));
+    return QSize(std::max(metrics_.MinTrackWidth(), 2 * fx_ + 1),
+                 std::max(metrics_.MinTrackHeight(), 2 * fy_ + 1));
 }
 
 QSize QtClockWindow::BoundedOuterSize(QSize size) const {
@@ -169,8 +167,7 @@ void QtClockWindow::SyncSurface() {
     if (surface_.width == c.width() && surface_.height == c.height()) return;
     // Before the first paint the client shows the button face, the class's
     // background.
-    surface_ = Image(c.width(), c.height(),
-                     ToPixel(metrics_.SystemColour(SysColour::ButtonFace)));
+    surface_ = Image(c.width(), c.height(), ToPixel(metrics_.SystemColour(SysColour::ButtonFace)));
 }
 
 Rect QtClockWindow::GetWindowRect() const {
@@ -277,8 +274,8 @@ void QtClockWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!shaped_) DrawFrame(painter);
     if (!surface_.empty()) {
-        QImage view(reinterpret_cast<const uchar*>(surface_.pixels.data()), surface_.width,
-                    surface_.height, surface_.width * 4, QImage::Format_RGB32);
+        QImage view(reinterpret_cast<const uchar*>(surface_.pixels.data()), surface_.width, surface_.height,
+                    surface_.width * 4, QImage::Format_RGB32);
         view.setDevicePixelRatio(DeviceScale());  // one surface pixel to one device pixel
         painter.drawImage(fx_, fy_, view);
     }

@@ -52,7 +52,9 @@ class X11OriginWatch;
 class IntervalTimer {
 public:
     template <typename F>
-    explicit IntervalTimer(F onFire) : onFire_(std::move(onFire)) { Open(); }
+    explicit IntervalTimer(F onFire) : onFire_(std::move(onFire)) {
+        Open();
+    }
     ~IntervalTimer();
     IntervalTimer(const IntervalTimer&) = delete;
     IntervalTimer& operator=(const IntervalTimer&) = delete;
@@ -78,8 +80,7 @@ std::string LocalFileBytes(const QUrl& url);
 
 class QtClockWindow final : public QWidget, public ClockWindow {
 public:
-    QtClockWindow(WindowHandler& handler, const SystemMetrics& metrics,
-                  const WindowCreation& creation);
+    QtClockWindow(WindowHandler& handler, const SystemMetrics& metrics, const WindowCreation& creation);
     ~QtClockWindow() override;
 
     // Hands one message to the clock; nothing once the window is destroyed.
@@ -157,9 +158,7 @@ private:
     void CheckOrigin();
     void ConfirmOrigin(const QSinglePointEvent& event);
     void MoveOrigin(QPoint topLeft);
-    static bool IsNonClient(HitCode code) {
-        return code != HitCode::Nowhere && code != HitCode::Client;
-    }
+    static bool IsNonClient(HitCode code) { return code != HitCode::Nowhere && code != HitCode::Client; }
 
     WindowHandler& handler_;
     const SystemMetrics& metrics_;
@@ -170,7 +169,7 @@ private:
     bool destroyed_ = false;
     bool shaped_ = false;
     Rect shapeBox_{};
-    Region shape_;  // device pixels, window coordinates; empty when unshaped
+    Region shape_;             // device pixels, window coordinates; empty when unshaped
     bool presenting_ = false;  // a repaint that only shows the surface
 
     Drag drag_ = Drag::None;

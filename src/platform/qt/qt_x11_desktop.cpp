@@ -1,8 +1,8 @@
 #include "platform/qt/qt_x11_desktop.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
 
 #include <vector>
@@ -80,8 +80,8 @@ void ShowOnEveryDesktop(QWidget* window) {
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom skip[2] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
                     XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
-    XChangeProperty(display, id, state, XA_ATOM, 32, PropModeAppend,
-                    reinterpret_cast<unsigned char*>(skip), 2);
+    XChangeProperty(display, id, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(skip),
+                    2);
     long everyDesktop = 0xFFFFFFFFL;  // format 32 properties are longs in Xlib
     XChangeProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&everyDesktop), 1);
@@ -95,11 +95,11 @@ void LimitToOwnedWindowFunctions(QWidget* window, bool closable) {
     // flags, functions, decorations, input mode, status
     long hints[5] = {static_cast<long>(kMwmHintsFunctions | kMwmHintsDecorations),
                      static_cast<long>(kMwmFuncMove | (closable ? kMwmFuncClose : 0)),
-                     static_cast<long>(kMwmDecorBorder | kMwmDecorTitle | (closable ? kMwmDecorMenu : 0)),
-                     0, 0};
+                     static_cast<long>(kMwmDecorBorder | kMwmDecorTitle | (closable ? kMwmDecorMenu : 0)), 0,
+                     0};
     const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, id, motif, motif, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(hints), 5);
+    XChangeProperty(display, id, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
+                    5);
     XFlush(display);
 }
 

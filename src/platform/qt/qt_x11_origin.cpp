@@ -15,13 +15,13 @@ std::unique_ptr<X11OriginWatch> X11OriginWatch::Start(unsigned long window, QObj
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || x11->connection() == nullptr || window == 0) return nullptr;
     xcb_connection_t* connection = x11->connection();
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, static_cast<xcb_window_t>(window)), nullptr);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+        connection, xcb_query_tree(connection, static_cast<xcb_window_t>(window)), nullptr);
     if (tree == nullptr) return nullptr;
     const xcb_window_t root = tree->root;
     std::free(tree);
-    auto watch = std::make_unique<X11OriginWatch>(connection, static_cast<std::uint32_t>(window), root, context,
-                                                  std::move(check));
+    auto watch = std::make_unique<X11OriginWatch>(connection, static_cast<std::uint32_t>(window), root,
+                                                  context, std::move(check));
     watch->WatchAncestors();
     QCoreApplication::instance()->installNativeEventFilter(watch.get());
     return watch;
@@ -50,7 +50,8 @@ void X11OriginWatch::WatchAncestors() {
     ancestors_.clear();
     xcb_window_t at = window_;
     for (int depth = 0; depth < 16; ++depth) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, at), nullptr);
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, at), nullptr);
         if (tree == nullptr) break;
         const xcb_window_t parent = tree->parent;
         std::free(tree);

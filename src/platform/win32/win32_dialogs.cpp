@@ -23,7 +23,8 @@ public:
     }
     void Short(int v) { Word(static_cast<WORD>(static_cast<short>(v))); }
     void Text(std::string_view utf8) {
-        for (wchar_t c : Utf8ToWide(utf8)) Word(static_cast<WORD>(c));
+        for (wchar_t c : Utf8ToWide(utf8))
+            Word(static_cast<WORD>(c));
         Word(0);
     }
     void Ordinal(WORD value) {
@@ -89,7 +90,8 @@ public:
         const HWND item = ::GetDlgItem(hwnd_, id);
         if (item == nullptr) return {};
         std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(item)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(::GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<std::size_t>(::GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
         return WideToUtf8(text);
     }
     void SetItemInt(int id, unsigned value) override { ::SetDlgItemInt(hwnd_, id, value, FALSE); }
@@ -123,7 +125,9 @@ public:
         const std::wstring w = Utf8ToWide(text);
         Send(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w.c_str()));
     }
-    void ComboSetSelection(int id, int index) override { Send(id, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+    void ComboSetSelection(int id, int index) override {
+        Send(id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
     int ComboSelection(int id) const override {
         if (::GetDlgItem(hwnd_, id) == nullptr) return -1;
         return static_cast<int>(Send(id, CB_GETCURSEL, 0, 0));
@@ -192,8 +196,8 @@ bool DrawItem(Win32DialogHost& host, const DRAWITEMSTRUCT& d) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     if (handled) {
-        ::SetDIBitsToDevice(d.hDC, d.rcItem.left, d.rcItem.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0,
-                            0, 0, static_cast<UINT>(h), image.pixels.data(), &info, DIB_RGB_COLORS);
+        ::SetDIBitsToDevice(d.hDC, d.rcItem.left, d.rcItem.top, static_cast<DWORD>(w), static_cast<DWORD>(h),
+                            0, 0, 0, static_cast<UINT>(h), image.pixels.data(), &info, DIB_RGB_COLORS);
     }
     return handled;
 }
@@ -208,8 +212,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     auto* host = reinterpret_cast<Win32DialogHost*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
     if (host == nullptr) return FALSE;
     switch (message) {
-        case WM_COMMAND:
-            return host->Run(dlg::Command{LOWORD(wParam), HIWORD(wParam)}) ? TRUE : FALSE;
+        case WM_COMMAND: return host->Run(dlg::Command{LOWORD(wParam), HIWORD(wParam)}) ? TRUE : FALSE;
         case WM_HSCROLL:
         case WM_VSCROLL: {
             const HWND sender = reinterpret_cast<HWND>(lParam);
@@ -221,8 +224,9 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         case WM_NOTIFY: {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            return host->Run(dlg::Notify{static_cast<int>(header->idFrom), static_cast<int>(header->code)}) ? TRUE
-                                                                                                           : FALSE;
+            return host->Run(dlg::Notify{static_cast<int>(header->idFrom), static_cast<int>(header->code)})
+                       ? TRUE
+                       : FALSE;
         }
         case WM_DRAWITEM:
             return DrawItem(*host, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
@@ -230,8 +234,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
             if (!host->modal()) delete host;
             return FALSE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 
@@ -296,8 +299,8 @@ int Win32DialogService::RunModal(HWND owner, int templateId, std::intptr_t param
     if (t == nullptr || found == procedures_.end()) return -1;
     const std::vector<WORD> words = BuildDialogTemplate(*t);
     Win32DialogHost host(found->second, param, true);
-    const INT_PTR r = ::DialogBoxIndirectParamW(instance_, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()), owner,
-                                                DialogProc, reinterpret_cast<LPARAM>(&host));
+    const INT_PTR r = ::DialogBoxIndirectParamW(instance_, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                                owner, DialogProc, reinterpret_cast<LPARAM>(&host));
     return static_cast<int>(r);
 }
 

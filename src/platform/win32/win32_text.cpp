@@ -30,12 +30,11 @@ bool WideToCodePagePath(std::wstring_view path, std::string& bytes) {
     if (path.size() > INT_MAX) return false;
     const int size = static_cast<int>(path.size());
     BOOL lossy = FALSE;
-    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, nullptr, 0,
-                                        nullptr, &lossy);
+    const int n =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, nullptr, 0, nullptr, &lossy);
     if (n <= 0 || lossy) return false;
     bytes.assign(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, bytes.data(), n, nullptr,
-                          &lossy);
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, bytes.data(), n, nullptr, &lossy);
     return !lossy;
 }
 

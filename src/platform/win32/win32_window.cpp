@@ -113,7 +113,9 @@ void Win32ClockWindow::Update() { ::UpdateWindow(hwnd_); }
 void Win32ClockWindow::Destroy() { ::DestroyWindow(hwnd_); }
 void Win32ClockWindow::PostClose() { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
-void Win32ClockWindow::SetTimer(unsigned id, unsigned intervalMs) { ::SetTimer(hwnd_, id, intervalMs, nullptr); }
+void Win32ClockWindow::SetTimer(unsigned id, unsigned intervalMs) {
+    ::SetTimer(hwnd_, id, intervalMs, nullptr);
+}
 void Win32ClockWindow::KillTimer(unsigned id) { ::KillTimer(hwnd_, id); }
 
 Image& Win32ClockWindow::Surface() {
@@ -138,8 +140,8 @@ void Win32ClockWindow::Present(HDC dc) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(surface_.width), static_cast<DWORD>(surface_.height),
-                        0, 0, 0, static_cast<UINT>(surface_.height), surface_.pixels.data(), &info,
+    ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(surface_.width), static_cast<DWORD>(surface_.height), 0,
+                        0, 0, static_cast<UINT>(surface_.height), surface_.pixels.data(), &info,
                         DIB_RGB_COLORS);
 }
 
@@ -157,10 +159,8 @@ LRESULT Win32ClockWindow::Deliver(const ClockMessage& message, UINT native, WPAR
 
 LRESULT Win32ClockWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            return Deliver(msg::Create{}, message, wParam, lParam);
-        case WM_DESTROY:
-            return Deliver(msg::Destroy{}, message, wParam, lParam);
+        case WM_CREATE: return Deliver(msg::Create{}, message, wParam, lParam);
+        case WM_DESTROY: return Deliver(msg::Destroy{}, message, wParam, lParam);
         case WM_SIZE:
             SyncSurface();
             return Deliver(msg::Size{LOWORD(lParam), HIWORD(lParam)}, message, wParam, lParam);
@@ -173,14 +173,10 @@ LRESULT Win32ClockWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::EndPaint(hwnd_, &ps);
             return r.useDefault ? 0 : r.value;
         }
-        case WM_CLOSE:
-            return Deliver(msg::Close{}, message, wParam, lParam);
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_ENDSESSION:
-            return Deliver(msg::EndSession{wParam != 0}, message, wParam, lParam);
-        case WM_TIMECHANGE:
-            return Deliver(msg::TimeChange{}, message, wParam, lParam);
+        case WM_CLOSE: return Deliver(msg::Close{}, message, wParam, lParam);
+        case WM_QUERYENDSESSION: return TRUE;
+        case WM_ENDSESSION: return Deliver(msg::EndSession{wParam != 0}, message, wParam, lParam);
+        case WM_TIMECHANGE: return Deliver(msg::TimeChange{}, message, wParam, lParam);
         case WM_DISPLAYCHANGE:  // a screen came or went, or changed its size
             return Deliver(msg::DisplayChange{}, message, wParam, lParam);
         case WM_NCHITTEST: {
@@ -192,8 +188,9 @@ LRESULT Win32ClockWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return Deliver(msg::NonClientLeftUp{ToHitCode(static_cast<LRESULT>(wParam)), CursorOf(lParam)},
                            message, wParam, lParam);
         case WM_NCLBUTTONDBLCLK:
-            return Deliver(msg::NonClientDoubleClick{ToHitCode(static_cast<LRESULT>(wParam)), CursorOf(lParam)},
-                           message, wParam, lParam);
+            return Deliver(
+                msg::NonClientDoubleClick{ToHitCode(static_cast<LRESULT>(wParam)), CursorOf(lParam)}, message,
+                wParam, lParam);
         case WM_NCMOUSEMOVE:
             if (tooltip_ != nullptr) {
                 MSG move{};
@@ -218,8 +215,7 @@ LRESULT Win32ClockWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                            message, wParam, lParam);
         case WM_COMMAND:
             return Deliver(msg::Command{LOWORD(wParam), HIWORD(wParam)}, message, wParam, lParam);
-        case WM_TIMER:
-            return Deliver(msg::Timer{static_cast<unsigned>(wParam)}, message, wParam, lParam);
+        case WM_TIMER: return Deliver(msg::Timer{static_cast<unsigned>(wParam)}, message, wParam, lParam);
         case WM_DROPFILES: {
             const HDROP drop = reinterpret_cast<HDROP>(wParam);
             msg::DropFiles files = DroppedFiles(drop);
@@ -227,8 +223,7 @@ LRESULT Win32ClockWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (files.paths.empty()) return 0;
             return Deliver(files, message, wParam, lParam);
         }
-        default:
-            return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+        default: return ::DefWindowProcW(hwnd_, message, wParam, lParam);
     }
 }
 
