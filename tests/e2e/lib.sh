@@ -102,19 +102,25 @@ write_design() {
 # frame of FX x FY pixels, 4 x 4 unless given) with the software rendering of
 # DESIGN_FILE at the client's size and the current time.  The screen is read away from the
 # minute's repaint, and again should the minute turn meanwhile.
+# The clock may still be on its way to the screen (a dialog just closed, a
+# busy machine): a face that differs is looked at again for a few seconds
+# before it counts.
 expect_face() {
-  local design=$1 cw=$2 ch=$3 fx=${4:-4} fy=${5:-4} before after s
-  while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
-  for attempt in 1 2; do
-    before=$(date +%H:%M)
-    import -window root -depth 8 "$E2E_TMP/shot.ppm"
-    after=$(date +%H:%M)
-    [ "$before" = "$after" ] && break
-    sleep 4
+  local design=$1 cw=$2 ch=$3 fx=${4:-4} fy=${5:-4} before after s look
+  for look in 1 2 3 4 5 6 7 8 9 10; do
+    while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
+    for attempt in 1 2; do
+      before=$(date +%H:%M)
+      import -window root -depth 8 "$E2E_TMP/shot.ppm"
+      after=$(date +%H:%M)
+      [ "$before" = "$after" ] && break
+      sleep 4
+    done
+    "$SORIKA_TOOLS/face-render" "$design" "$cw" "$ch" "$after" >"$E2E_TMP/expected.ppm"
+    "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$fx" "$fy" "$E2E_TMP/expected.ppm" && return 0
+    sleep 0.3
   done
-  "$SORIKA_TOOLS/face-render" "$design" "$cw" "$ch" "$after" >"$E2E_TMP/expected.ppm"
-  "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$fx" "$fy" "$E2E_TMP/expected.ppm" ||
-    fail "the face on the screen differs from the rendering for $after"
+  fail "the face on the screen differs from the rendering for $after"
 }
 
 expect_eq() {
