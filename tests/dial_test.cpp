@@ -14,11 +14,11 @@ namespace {
 
 struct GeometryCase {
     const char* name;
-    ClientRect client;
+    Rect client;
     DialGeometry expected;
 };
 
-TEST(DialGeometry, FromClientRectangle) {
+TEST(DialGeometry, FromRectangle) {
     const GeometryCase cases[] = {
         {"square 101", {0, 0, 101, 101}, {50, 50, 50, 41, 25, {0, 0, 101, 101}}},
         {"wide 100x60", {0, 0, 100, 60}, {50, 30, 30, 25, 15, {0, 0, 100, 60}}},
@@ -87,7 +87,7 @@ TEST(HandHalfWidth, UnsignedProductDividedBy200) {
 
 struct OutlineCase {
     const char* name;
-    ClientRect client;
+    Rect client;
     HandShape shape;
     std::uint8_t thickness;
     int minute;
@@ -177,7 +177,7 @@ TEST(DrawHands, HourAngleIsNotReducedAfterNoon) {
 }
 
 TEST(DrawHands, EmptyClientCollapsesToTheOrigin) {
-    for (ClientRect client : {ClientRect{0, 0, 0, 0}, ClientRect{0, 0, 1, 1}}) {
+    for (Rect client : {Rect{0, 0, 0, 0}, Rect{0, 0, 1, 1}}) {
         OpsRecorder ops;
         DrawHands(ops, ComputeDialGeometry(client), Hands(HandShape::Triangle, 40), 10, 10);
         EXPECT_EQ(ops.text(), "poly 0x000007 3 0 0 0 0 0 0\npoly 0x000007 3 0 0 0 0 0 0\n");

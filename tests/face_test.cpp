@@ -57,8 +57,8 @@ TEST(TickGeometry, DotsAreCirclesInTheTickColour) {
 }
 
 TEST(BuildFace, FrameColourClipBoxes) {
-    EXPECT_EQ(FrameClipBox(ComputeDialGeometry({0, 0, 101, 101})), (Box{1, 1, 101, 101}));
-    EXPECT_EQ(FrameClipBox(ComputeDialGeometry({0, 0, 100, 60})), (Box{21, 1, 81, 61}));
+    EXPECT_EQ(FrameClipBox(ComputeDialGeometry({0, 0, 101, 101})), (Rect{1, 1, 101, 101}));
+    EXPECT_EQ(FrameClipBox(ComputeDialGeometry({0, 0, 100, 60})), (Rect{21, 1, 81, 61}));
     EXPECT_EQ(Build(Design(Pattern::MonoColor, TickStyle::None, true), 100, 60),
               "cliprect 0 0 100 60\nrect 0 0 100 60 0x000006\nclipellipse 21 1 81 61\n"
               "rect 0 0 100 60 0x000001\n");

@@ -47,7 +47,7 @@ class KeyFile : public ::testing::Test {
 protected:
     void SetUp() override {
         RegFileHive hive(path, PosixFileLayer());
-        SaveSettings(Sample(1, "/old.bmp"), WindowRect{1, 2, 49, 50}, hive);
+        SaveSettings(Sample(1, "/old.bmp"), Rect{1, 2, 49, 50}, hive);
         oldText = ReadText(path);
         ASSERT_NE(oldText.find("\"OldX\"=dword:00000001"), std::string::npos);
     }
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(KeyFile, SaveWritesSyncsRenamesThenSyncsTheFolder) {
     RegFileHive hive(path, files);
-    SaveSettings(Sample(2, "/new.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(2, "/new.bmp"), Rect{}, hive);
     EXPECT_EQ(files.calls, (std::vector<std::string>{"ReadFile", "CanWrite", "CreateTemporary", "SetMode",
                                                      "Write", "Sync", "Close", "Rename", "SyncDirectory"}));
     EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000002"), std::string::npos);
@@ -73,7 +73,7 @@ TEST_P(FailedStep, LeavesTheOldFileWholeAndNothingBehindAndSaysSo) {
     files.failing = GetParam();
     RegFileHive hive(path, files);
     ::testing::internal::CaptureStderr();
-    SaveSettings(Sample(2, "/a/new/and/longer/path.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(2, "/a/new/and/longer/path.bmp"), Rect{}, hive);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "sorika: the settings were not saved to " + files.ResolveLinks(path) +
                         ": refused by the test\n");
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedStep,
 TEST_F(KeyFile, AFailedFolderSyncComesAfterTheRenameAndKeepsTheNewFile) {
     files.failing = "SyncDirectory";
     RegFileHive hive(path, files);
-    SaveSettings(Sample(3, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(3, "/n.bmp"), Rect{}, hive);
     EXPECT_NE(ReadText(path).find("\"OldX\"=dword:00000003"), std::string::npos);
 }
 
@@ -101,7 +101,7 @@ TEST(FailedSave, NamesTheSystemsReason) {
     std::filesystem::create_directory(path);  // a folder where the file should be
     RegFileHive hive(path, PosixFileLayer());
     ::testing::internal::CaptureStderr();
-    SaveSettings(Sample(1, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(1, "/n.bmp"), Rect{}, hive);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "sorika: the settings were not saved to " + path + ": Is a directory\n");
     EXPECT_TRUE(std::filesystem::is_directory(path));
@@ -110,10 +110,10 @@ TEST(FailedSave, NamesTheSystemsReason) {
     ScratchDir readOnly;
     const std::string inside = readOnly / "SORIKA.reg";
     RegFileHive other(inside, PosixFileLayer());
-    SaveSettings(Sample(1, "/n.bmp"), WindowRect{}, other);
+    SaveSettings(Sample(1, "/n.bmp"), Rect{}, other);
     ::chmod(readOnly.path().c_str(), 0500);
     ::testing::internal::CaptureStderr();
-    SaveSettings(Sample(2, "/n.bmp"), WindowRect{}, other);
+    SaveSettings(Sample(2, "/n.bmp"), Rect{}, other);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "sorika: the settings were not saved to " + inside + ": Permission denied\n");
     EXPECT_EQ(LoadFrom(other).OldX, 1);
@@ -134,7 +134,7 @@ TEST_F(KeyFile, AStartRemovesTheTemporaryFilesNoClockHolds) {
               (std::vector<std::string>{"SORIKA.reg", "SORIKA.reg.tmp-held45", "other.tmp-old"}));
     // A save does not clear them: only a start does.
     ::close(held);
-    SaveSettings(Sample(2, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(2, "/n.bmp"), Rect{}, hive);
     EXPECT_EQ(dir.Names().size(), 3u);
     LoadFrom(hive);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SORIKA.reg", "other.tmp-old"}));
@@ -160,7 +160,7 @@ TEST(TemporaryFile, IsLockedWhileItsSaveRuns) {
 TEST_F(KeyFile, KeepsThePermissionBitsOfTheOldFile) {
     ::chmod(path.c_str(), 0640);
     RegFileHive hive(path, PosixFileLayer());
-    SaveSettings(Sample(4, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(4, "/n.bmp"), Rect{}, hive);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -172,7 +172,7 @@ TEST_F(KeyFile, FollowsASymbolicLinkAndReplacesTheFileItNames) {
     std::filesystem::create_symlink(dir / "dotfiles/SORIKA.reg", path);
     RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
-    SaveSettings(Sample(5, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(5, "/n.bmp"), Rect{}, hive);
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_NE(ReadText(dir / "dotfiles/SORIKA.reg").find("\"OldX\"=dword:00000005"), std::string::npos);
     EXPECT_EQ(dir.Names("dotfiles"), std::vector<std::string>{"SORIKA.reg"});
@@ -187,7 +187,7 @@ TEST_F(KeyFile, AFileThatMayNotBeReadGivesDefaultsAndIsNotReplaced) {
     EXPECT_EQ(s.OldX, 0);
     EXPECT_EQ(s.width, 48);
     files.failingOccurrence = 2;
-    SaveSettings(Sample(6, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(6, "/n.bmp"), Rect{}, hive);
     EXPECT_EQ(ReadText(path), oldText);
 }
 
@@ -195,7 +195,7 @@ TEST_F(KeyFile, AFileThatMayNotBeWrittenLoadsAndIsNotReplaced) {
     files.denyWrite = true;
     RegFileHive hive(path, files);
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
-    SaveSettings(Sample(7, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(7, "/n.bmp"), Rect{}, hive);
     EXPECT_EQ(ReadText(path), oldText);
 }
 
@@ -204,12 +204,12 @@ TEST_F(KeyFile, RealPermissionBits) {
     ::chmod(path.c_str(), 0444);
     RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(LoadFrom(hive).OldX, 1);
-    SaveSettings(Sample(8, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(8, "/n.bmp"), Rect{}, hive);
     EXPECT_EQ(ReadText(path), oldText);
 
     ::chmod(path.c_str(), 0);
     EXPECT_EQ(LoadFrom(hive).OldX, 0);
-    SaveSettings(Sample(9, "/n.bmp"), WindowRect{}, hive);
+    SaveSettings(Sample(9, "/n.bmp"), Rect{}, hive);
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(ReadText(path), oldText);
 }
@@ -223,7 +223,7 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
     {
         ScratchDir other;
         RegFileHive hive(other / "SORIKA.reg", PosixFileLayer());
-        SaveSettings(b, WindowRect{1, 2, 49, 50}, hive);
+        SaveSettings(b, Rect{1, 2, 49, 50}, hive);
         textB = ReadText(other / "SORIKA.reg");
     }
     std::mt19937 random(20240601);
@@ -234,7 +234,7 @@ TEST_F(KeyFile, ASavingProcessKilledAtAnyMomentLeavesAWholeFile) {
         if (child == 0) {
             RegFileHive hive(path, PosixFileLayer());
             for (int i = 0; i < 100000; ++i)
-                SaveSettings(i % 2 == 0 ? b : a, WindowRect{1, 2, 49, 50}, hive);
+                SaveSettings(i % 2 == 0 ? b : a, Rect{1, 2, 49, 50}, hive);
             ::_exit(0);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
@@ -270,7 +270,7 @@ TEST(LargeFile, AFileOfSeveralMegabytesIsReadAndRewrittenWhole) {
     EXPECT_EQ(s.OldX, 42);
     s.OldX = 7;
     ::testing::internal::CaptureStderr();
-    SaveSettings(s, WindowRect{}, hive);
+    SaveSettings(s, Rect{}, hive);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     const std::string text = ReadText(path);
     EXPECT_NE(text.find(notes), std::string::npos);
@@ -296,7 +296,7 @@ TEST(LargeFile, ALineCutOffByTheReadLimitIsNotReadAsAShorterValue) {
     // Its lines past the limit would be lost: the file is kept, and the
     // save says why.
     ::testing::internal::CaptureStderr();
-    SaveSettings(s, WindowRect{}, hive);
+    SaveSettings(s, Rect{}, hive);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "sorika: the settings were not saved to " +
                                                             PosixFileLayer().ResolveLinks(path) +
                                                             ": the file is larger than 64 MiB\n");
@@ -323,7 +323,7 @@ TEST(FirstStartFile, AFileCreatedMeanwhileByAnotherClockIsReadNotReplaced) {
     ScriptedFileLayer files;
     files.beforePublish = [&] {
         RegFileHive other(path, PosixFileLayer());
-        SaveSettings(Sample(42, "/other.bmp"), WindowRect{}, other);
+        SaveSettings(Sample(42, "/other.bmp"), Rect{}, other);
     };
     RegFileHive hive(path, files);
     const ClockSettings s = LoadFrom(hive);

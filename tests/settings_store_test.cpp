@@ -277,7 +277,7 @@ TEST(FirstStart, CreatesTheFolderAndAnEmptyKeyThenAllValuesAtFirstSave) {
     EXPECT_EQ(Describe(loaded), Describe(Defaults(1280)));
     EXPECT_EQ(ReadText(path), std::string(kHead) + "\r\n");
 
-    SaveSettings(loaded, WindowRect{1232, 0, 1280, 48}, hive);
+    SaveSettings(loaded, Rect{1232, 0, 1280, 48}, hive);
     EXPECT_EQ(ReadText(path),
               std::string(kHead) +
                   "\"OldX\"=dword:00000000\r\n"
@@ -337,7 +337,7 @@ TEST_P(BmpFileRoundTrip, EveryFieldAndEveryPathByteComesBack) {
     RegFileHive hive(path, PosixFileLayer());
     ClockSettings saved = Unusual();
     std::memcpy(saved.BmpFile, GetParam().bytes.data(), GetParam().bytes.size());
-    SaveSettings(saved, WindowRect{-300, -20, -300 + 123, -20 + 77}, hive);
+    SaveSettings(saved, Rect{-300, -20, -300 + 123, -20 + 77}, hive);
 
     ClockSettings expected = saved;
     expected.NowX = -300;
@@ -387,7 +387,7 @@ TEST(Save, WritesEveryValueWhateverItHoldsAndKeepsWhatItDoesNotKnow) {
     ClockSettings s = Defaults();
     s.OldX = 2;
     std::strcpy(s.BmpFile, "/p.bmp");
-    SaveSettings(s, WindowRect{10, 20, 58, 68}, hive);
+    SaveSettings(s, Rect{10, 20, 58, 68}, hive);
     const std::string design =
         "\"Design\"=hex:d4,d0,c8,00,ff,ff,ff,00,0a,24,6a,00,3a,6e,a5,00,00,00,00,00,00,00,\\\n"
         "  00,00,00,00,00,00,00,00,00,01,00,00,00,00\n";
@@ -432,8 +432,8 @@ TEST(Save, TwoClocksOneAfterTheOtherTheLastWins) {
     std::strcpy(a.BmpFile, "/a/much/longer/path/of/the/first/clock.bmp");
     b.YokeFlag = 1;
     std::strcpy(b.BmpFile, "/b.bmp");
-    SaveSettings(a, WindowRect{1, 2, 3, 4}, first);
-    SaveSettings(b, WindowRect{5, 6, 55, 56}, second);
+    SaveSettings(a, Rect{1, 2, 3, 4}, first);
+    SaveSettings(b, Rect{5, 6, 55, 56}, second);
 
     ClockSettings expected = b;
     expected.NowX = 5;
@@ -451,7 +451,7 @@ TEST(Save, TheFlagsAreWrittenAsTheyAreAndNotReadBack) {
     ClockSettings s = Defaults();
     s.FrameFlag = 1;
     s.TopMostFlag = 0;
-    SaveSettings(s, WindowRect{}, hive);
+    SaveSettings(s, Rect{}, hive);
     const std::string text = ReadText(path);
     EXPECT_LT(text.find("\"FrameFlag\"=dword:00000001"), text.find("\"TopMostFlag\"=dword:00000000"));
     EXPECT_LT(text.find("\"Design\""), text.find("\"Alarm\""));
@@ -466,7 +466,7 @@ TEST(Save, PathOf260BytesWithoutNulIsStoredAs259) {
     RegFileHive hive(dir / "SORIKA.reg", PosixFileLayer());
     ClockSettings s = Defaults();
     std::memset(s.BmpFile, 'q', sizeof s.BmpFile);
-    SaveSettings(s, WindowRect{}, hive);
+    SaveSettings(s, Rect{}, hive);
     EXPECT_EQ(std::string(Load(hive).BmpFile), std::string(259, 'q'));
 }
 
@@ -485,7 +485,7 @@ TEST_P(Unopenable, GivesDefaultsAndWritesNothing) {
     RegFileHive hive(path, PosixFileLayer());
     EXPECT_EQ(Describe(Load(hive)), Describe(Defaults()));
     const std::vector<std::string> before = dir.Names();
-    SaveSettings(AllValuesLoaded(), WindowRect{1, 1, 2, 2}, hive);
+    SaveSettings(AllValuesLoaded(), Rect{1, 1, 2, 2}, hive);
     EXPECT_EQ(dir.Names(), before);
 }
 

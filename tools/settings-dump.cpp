@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     PrintHex("BmpFile", s.BmpFile, std::strlen(s.BmpFile));
 
     if (save) {
-        sorika::WindowRect outer;
+        sorika::Rect outer;
         outer.left = s.NowX;
         outer.top = s.NowY;
         outer.right = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.NowX) +

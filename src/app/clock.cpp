@@ -133,8 +133,7 @@ Rect RoundShapeBox(const DialGeometry& g, int fx, int fy) {
 }
 
 void ApplyWindowShape(Clock& clock, ClockWindow& window) {
-    const Rect c = window.GetClientRect();
-    clock.geometry = ComputeDialGeometry(ClientRect{c.left, c.top, c.right, c.bottom});
+    clock.geometry = ComputeDialGeometry(window.GetClientRect());
     if (clock.settings.FrameFlag == 0) {
         const SystemMetrics& m = *clock.platform.metrics;
         window.SetEllipticShape(RoundShapeBox(clock.geometry, m.FrameWidth(), m.FrameHeight()));

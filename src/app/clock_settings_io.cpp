@@ -34,8 +34,7 @@ void LoadClockSettings(Clock& clock) {
 
 void SaveClockSettings(Clock& clock, const ClockWindow& window) {
     if (clock.platform.settings == nullptr) return;
-    const Rect r = window.GetWindowRect();
-    SaveSettings(clock.settings, WindowRect{r.left, r.top, r.right, r.bottom}, *clock.platform.settings);
+    SaveSettings(clock.settings, window.GetWindowRect(), *clock.platform.settings);
 }
 
 Point FirstStartPlace(std::int32_t width, const SystemMetrics& metrics) {

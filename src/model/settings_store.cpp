@@ -102,7 +102,7 @@ void LoadSettings(ClockSettings& settings, SettingsHive& hive, const SettingsEnv
     if (key) key->Close();
 }
 
-void SaveSettings(const ClockSettings& settings, const WindowRect& outer, SettingsHive& hive) {
+void SaveSettings(const ClockSettings& settings, const Rect& outer, SettingsHive& hive) {
     std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Write);
     if (!key) return;
     // Differences of screen coordinates, wrapping like the 32-bit registers

@@ -27,7 +27,7 @@
 //   RegFileHive hive(UserSettingsFilePath(), PosixFileLayer());  // platform/posix/reg_file_key.h
 //   LoadSettings(clock.settings, hive, environment);
 //   ...
-//   SaveSettings(clock.settings, window.GetWindowRect() as a WindowRect, hive);
+//   SaveSettings(clock.settings, window.GetWindowRect(), hive);
 //
 // Neither reports anything: a key that cannot be opened gives every default
 // on load and writes nothing on save; a failed write keeps the older values.
@@ -35,6 +35,7 @@
 
 #include <cstdint>
 
+#include "model/geometry.h"
 #include "model/records.h"
 #include "model/settings_key.h"
 #include "model/system_colours.h"
@@ -63,19 +64,15 @@ private:
     int screenWidth_;
 };
 
-// The window's outer rectangle in screen coordinates, sizing frame included.
-struct WindowRect {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // The design used when Design cannot be read, from the system colours now.
 DesignRecord DefaultDesign(const SettingsEnvironment& environment);
 
 // Fills every field of `settings` from the key or from its default.
 void LoadSettings(ClockSettings& settings, SettingsHive& hive, const SettingsEnvironment& environment);
 
-// Writes all thirteen values: NowX, NowY, width and height from `outer`,
+// Writes all thirteen values: NowX, NowY, width and height from `outer`, the
+// window's outer rectangle in screen coordinates, sizing frame included;
 // everything else from `settings`.
-void SaveSettings(const ClockSettings& settings, const WindowRect& outer, SettingsHive& hive);
+void SaveSettings(const ClockSettings& settings, const Rect& outer, SettingsHive& hive);
 
 }  // namespace sorika

@@ -6,20 +6,10 @@
 
 #include <cstdint>
 
+#include "model/geometry.h"
 #include "render/image.h"
 
 namespace sorika {
-
-struct Rect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-
-    std::int32_t Width() const { return right - left; }
-    std::int32_t Height() const { return bottom - top; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // The codes a hit test reports for a point of the window.  The numbers are
 // Win32's HT* values, so a native backend passes them through unchanged.

@@ -7,16 +7,11 @@
 
 #include <cstdint>
 
+#include "model/geometry.h"
 #include "model/records.h"
 #include "render/image.h"
 
 namespace sorika {
-
-struct Point {
-    std::int32_t x;
-    std::int32_t y;
-    friend bool operator==(const Point&, const Point&) = default;
-};
 
 class Canvas {
 public:

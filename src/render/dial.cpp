@@ -11,7 +11,7 @@ std::int32_t TruncateCoordinate(double v) {
     return static_cast<std::int32_t>(v);
 }
 
-DialGeometry ComputeDialGeometry(const ClientRect& client) {
+DialGeometry ComputeDialGeometry(const Rect& client) {
     DialGeometry g;
     // Signed halves of the width and height, truncating toward zero; computed
     // in 64 bits so that no rectangle overflows.

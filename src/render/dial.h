@@ -12,15 +12,6 @@
 
 namespace sorika {
 
-// The client rectangle as the window system reports it; left and top are 0.
-struct ClientRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;   // the client width W
-    std::int32_t bottom = 0;  // the client height H
-    friend bool operator==(const ClientRect&, const ClientRect&) = default;
-};
-
 // Angles are in half-degrees: 720 a full turn, 0 at 12 o'clock, clockwise on
 // the screen.  They are never reduced to one turn.
 using HalfDegree = std::int32_t;
@@ -32,11 +23,13 @@ struct DialGeometry {
     std::uint32_t r = 0;           // dial radius: the shorter half side
     std::uint32_t minuteHand = 0;  // r * 5 / 6
     std::uint32_t hourHand = 0;    // r / 2
-    ClientRect client;
+    // The client rectangle as the window system reports it: left and top
+    // are 0, right and bottom the client width W and height H.
+    Rect client;
     friend bool operator==(const DialGeometry&, const DialGeometry&) = default;
 };
 
-DialGeometry ComputeDialGeometry(const ClientRect& client);
+DialGeometry ComputeDialGeometry(const Rect& client);
 
 // The clock's pi: this decimal value, not the full-precision one.  Its error
 // makes sin and cos at the quarter turns miss 0 and 1 by about 1e-11, which

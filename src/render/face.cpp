@@ -27,7 +27,7 @@ TickCentres ComputeTickCentres(TickStyle tickStyle, const DialGeometry& g) {
     return t;
 }
 
-Box FrameClipBox(const DialGeometry& g) {
+Rect FrameClipBox(const DialGeometry& g) {
     const auto r = static_cast<std::int32_t>(g.r);
     return {g.cx - r + 1, g.cy - r + 1, g.cx + r + 1, g.cy + r + 1};
 }
@@ -41,12 +41,12 @@ void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design, 
 }
 
 void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g, const Image* picture) {
-    const ClientRect& c = g.client;
+    const Rect& c = g.client;
     // Replaces the clip the previous build left behind.
     canvas.SetClipRectangle(c.left, c.top, c.right, c.bottom);
     if (design.frameColourOn != 0) {
         canvas.FillRectangle(c.left, c.top, c.right, c.bottom, design.frameColour);
-        const Box b = FrameClipBox(g);
+        const Rect b = FrameClipBox(g);
         canvas.SetClipEllipse(b.left, b.top, b.right, b.bottom);
     }
     DrawPattern(canvas, design.pattern, design, g, picture);

@@ -69,10 +69,6 @@ TickCentres ComputeTickCentres(TickStyle tickStyle, const DialGeometry& g);
 
 // The box of the round clip with the frame colour on: the dial's box
 // (cx - r, cy - r, cx + r, cy + r) moved one pixel right and one down.
-struct Box {
-    std::int32_t left, top, right, bottom;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-Box FrameClipBox(const DialGeometry& g);
+Rect FrameClipBox(const DialGeometry& g);
 
 }  // namespace sorika

@@ -72,7 +72,7 @@ TEST(RegistryStore, SaveWritesTheThirteenValuesWithTheirTypesAndSizes) {
     s.FrameFlag = 1;
     std::strcpy(s.BmpFile, "C:\\pics\\dial.bmp");
     s.Design.reserved[1] = 0x5A;
-    SaveSettings(s, WindowRect{100, 200, 160, 270}, hive);
+    SaveSettings(s, Rect{100, 200, 160, 270}, hive);
 
     struct Expected {
         const char* name;
@@ -105,7 +105,7 @@ TEST(RegistryStore, AnEmptyPathIsStoredAsOneNul) {
     TestKeyHive hive;
     ClockSettings s = Load(hive);
     s.BmpFile[0] = '\0';
-    SaveSettings(s, WindowRect{}, hive);
+    SaveSettings(s, Rect{}, hive);
     DWORD type = 0;
     std::vector<BYTE> bytes;
     ASSERT_TRUE(hive.Get("BmpFile", type, bytes));
