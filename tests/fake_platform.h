@@ -317,12 +317,7 @@ struct FakePlatform {
     FakeFileDialogs fileDialogs;
 
     Platform MakePlatform() {
-        Platform p;
-        p.windows = &windows;
-        p.time = &time;
-        p.pointer = &pointer;
-        p.metrics = &metrics;
-        p.messageBoxes = &messageBoxes;
+        Platform p(windows, time, pointer, metrics, messageBoxes);
         p.settings = &settings;
         p.menus = &menus;
         p.dialogs = &dialogs;

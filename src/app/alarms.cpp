@@ -10,8 +10,8 @@ namespace sorika {
 // is only read.  Nothing records what fired, so a minute that comes round
 // again (the clock set back) fires again.
 void CheckAlarms(Clock& clock, ClockWindow* window) {
-    if (window == nullptr || clock.platform.time == nullptr || clock.platform.dialogs == nullptr) return;
-    const LocalTime now = clock.platform.time->Now();
+    if (window == nullptr) return;
+    const LocalTime now = clock.platform.time.Now();
     for (int i = 0; i < kAlarmCount; ++i) {
         if (!AlarmDue(clock.settings.Alarm.entry[i], now.hour, now.minute)) continue;
         clock.platform.dialogs->BringToForeground(*window);

@@ -33,7 +33,7 @@ MessageResult OnDestroy(Clock& clock, ClockWindow& window) {
     window.KillTimer(kClockTimerId);
     clock.face.Release();
     clock.pictures.Release();
-    clock.platform.windows->PostQuit(0);
+    clock.platform.windows.PostQuit(0);
     clock.window = nullptr;
     return MessageResult::Default();
 }
@@ -63,7 +63,7 @@ MessageResult OnHitTest(Clock& clock, ClockWindow& window, const msg::HitTest& m
     // Over a shown frame the window system's own codes resize the window.
     if (m.defaultCode != HitCode::Client) return MessageResult::Hit(m.defaultCode);
     ClockSettings& s = clock.settings;
-    if (s.YokeFlag != 0 && !clock.platform.pointer->ShiftHeld()) {
+    if (s.YokeFlag != 0 && !clock.platform.pointer.ShiftHeld()) {
         // Dodge: swap the window's place with the alternate place.
         const Point aside{s.OldX, s.OldY};
         const Rect now = window.GetWindowRect();
@@ -77,7 +77,7 @@ MessageResult OnHitTest(Clock& clock, ClockWindow& window, const msg::HitTest& m
 }
 
 MessageResult OnNonClientLeftUp(Clock& clock) {
-    const Point p = clock.platform.pointer->CursorPosition();
+    const Point p = clock.platform.pointer.CursorPosition();
     clock.settings.OldX = p.x;
     clock.settings.OldY = p.y;
     return MessageResult::Value(0);
@@ -89,7 +89,7 @@ MessageResult OnCommand(Clock& clock, ClockWindow& window, const msg::Command& m
 }
 
 MessageResult OnTimer(Clock& clock, ClockWindow& window) {
-    const LocalTime now = clock.platform.time->Now();
+    const LocalTime now = clock.platform.time.Now();
     const unsigned second = std::min<unsigned>(now.second, 59u);
     // Setting the timer again replaces its interval: the next firing falls
     // just after the next minute boundary.
@@ -135,7 +135,7 @@ Rect RoundShapeBox(const DialGeometry& g, int fx, int fy) {
 void ApplyWindowShape(Clock& clock, ClockWindow& window) {
     clock.geometry = ComputeDialGeometry(window.GetClientRect());
     if (clock.settings.FrameFlag == 0) {
-        const SystemMetrics& m = *clock.platform.metrics;
+        const SystemMetrics& m = clock.platform.metrics;
         window.SetEllipticShape(RoundShapeBox(clock.geometry, m.FrameWidth(), m.FrameHeight()));
     } else {
         window.RemoveShape();
@@ -143,7 +143,7 @@ void ApplyWindowShape(Clock& clock, ClockWindow& window) {
 }
 
 void PaintClock(Clock& clock, Canvas& canvas) {
-    const LocalTime now = clock.platform.time->Now();
+    const LocalTime now = clock.platform.time.Now();
     ComposeClock(canvas, clock.face.empty() ? nullptr : &clock.face.image, clock.geometry,
                  clock.settings.Design, now.hour, now.minute);
     RefreshDateTip(clock, now);
@@ -159,7 +159,7 @@ int RebuildFace(Clock& clock, ClockWindow* window) {
     DesignRecord& design = clock.settings.Design;
     if (design.pattern == Pattern::Bitmap && !clock.pictures.loaded() &&
         LoadPicture(clock.pictures, clock.settings) == 0) {
-        clock.platform.messageBoxes->Show(window, kPictureFallbackText, kTitle, MessageIcon::Error);
+        clock.platform.messageBoxes.Show(window, kPictureFallbackText, kTitle, MessageIcon::Error);
         design.pattern = Pattern::MonoColor;
     }
     if (!clock.face.empty()) clock.face.Build(design, clock.geometry, clock.pictures);
@@ -189,7 +189,7 @@ MessageResult ClockWindowProc(Clock& clock, const ClockMessage& message) {
                 PaintClockNow(clock, window);
                 return MessageResult::Value(0);
             } else if constexpr (std::is_same_v<M, msg::DisplayChange>) {
-                KeepWindowOnScreen(window, *clock.platform.metrics);
+                KeepWindowOnScreen(window, clock.platform.metrics);
                 return MessageResult::Value(0);
             } else if constexpr (std::is_same_v<M, msg::HitTest>) return OnHitTest(clock, window, m);
             else if constexpr (std::is_same_v<M, msg::NonClientLeftUp>) return OnNonClientLeftUp(clock);
@@ -215,14 +215,14 @@ MessageResult ClockMessageHandler::Handle(ClockWindow& window, const ClockMessag
 }
 
 int RunClock(Clock& clock) {
-    WindowSystem& windows = *clock.platform.windows;
+    WindowSystem& windows = clock.platform.windows;
     if (!windows.RegisterClockClass()) return 0;
     windows.InitCommonControls();
     clock.face.Release();
     clock.pictures.Release();
     LoadClockSettings(clock);
-    KeepUsableSize(clock.settings, *clock.platform.metrics);
-    KeepOnScreen(clock.settings, *clock.platform.metrics);
+    KeepUsableSize(clock.settings, clock.platform.metrics);
+    KeepOnScreen(clock.settings, clock.platform.metrics);
 
     const ClockSettings& s = clock.settings;
     WindowCreation creation;
@@ -232,7 +232,7 @@ int RunClock(Clock& clock) {
     ClockWindow* window = windows.CreateClockWindow(creation, clock.handler);
     if (window == nullptr) {
         clock.window = nullptr;
-        clock.platform.messageBoxes->Show(nullptr, kStartFailedText, kTitle, MessageIcon::None);
+        clock.platform.messageBoxes.Show(nullptr, kStartFailedText, kTitle, MessageIcon::None);
         return 0;
     }
     window->Show();

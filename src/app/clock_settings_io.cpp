@@ -15,25 +15,12 @@ Rect OuterRect(const ClockSettings& s) {
             ClampToInt32(std::int64_t{s.NowY} + s.height)};
 }
 
-namespace {
-
-// Every default when there is no key at all.
-class NoHive final : public SettingsHive {
-public:
-    std::unique_ptr<SettingsKey> CreateKey(std::string_view, KeyAccess) override { return nullptr; }
-};
-
-}  // namespace
-
 void LoadClockSettings(Clock& clock) {
-    MetricsSettingsEnvironment environment(*clock.platform.metrics);
-    NoHive none;
-    SettingsHive& hive = clock.platform.settings != nullptr ? *clock.platform.settings : none;
-    LoadSettings(clock.settings, hive, environment);
+    MetricsSettingsEnvironment environment(clock.platform.metrics);
+    LoadSettings(clock.settings, *clock.platform.settings, environment);
 }
 
 void SaveClockSettings(Clock& clock, const ClockWindow& window) {
-    if (clock.platform.settings == nullptr) return;
     SaveSettings(clock.settings, window.GetWindowRect(), *clock.platform.settings);
 }
 

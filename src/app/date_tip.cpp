@@ -21,12 +21,12 @@ void FormatDateTip(DateTipText& text, const LocalTime& time) {
 
 void CreateDateTip(Clock& clock, ClockWindow& window) {
     clock.dateTipText = InitialDateTipText();
-    if (clock.platform.dateTips) clock.platform.dateTips->CreateTip(window, clock.dateTipText.view());
+    clock.platform.dateTips->CreateTip(window, clock.dateTipText.view());
 }
 
 void RefreshDateTip(Clock& clock, const LocalTime& time) {
     FormatDateTip(clock.dateTipText, time);
-    if (clock.platform.dateTips) clock.platform.dateTips->UpdateTipText(clock.dateTipText.view());
+    clock.platform.dateTips->UpdateTipText(clock.dateTipText.view());
 }
 
 }  // namespace sorika

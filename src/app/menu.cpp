@@ -16,7 +16,7 @@ void Exit(Clock&, ClockWindow& window) { window.PostClose(); }
 // The dialogs run modally over the clock; their results are not used.
 template <int templateId>
 void RunDialog(Clock& clock, ClockWindow& window) {
-    if (clock.platform.dialogs) clock.platform.dialogs->RunModal(window, templateId, 0);
+    clock.platform.dialogs->RunModal(window, templateId, 0);
 }
 
 void ToggleTopMost(Clock& clock, ClockWindow& window) {
@@ -30,8 +30,8 @@ void ToggleDodge(Clock& clock, ClockWindow&) { clock.settings.YokeFlag = Toggled
 constexpr const char* kNoDateTimeToolText = "日付と時刻を調整するプログラムが見つかりません。";
 
 void DateTime(Clock& clock, ClockWindow& window) {
-    if (clock.platform.dateTime == nullptr || clock.platform.dateTime->Open()) return;
-    clock.platform.messageBoxes->Show(&window, kNoDateTimeToolText, "SORIKA", MessageIcon::Error);
+    if (clock.platform.dateTime->Open()) return;
+    clock.platform.messageBoxes.Show(&window, kNoDateTimeToolText, "SORIKA", MessageIcon::Error);
 }
 
 struct CommandEntry {
@@ -69,9 +69,8 @@ std::array<MenuItem, kContextMenuItems> BuildContextMenu(const ClockSettings& s)
 }
 
 void ShowContextMenu(Clock& clock, ClockWindow& window) {
-    if (clock.platform.menus == nullptr) return;
     const auto items = BuildContextMenu(clock.settings);
-    const Point at = clock.platform.pointer ? clock.platform.pointer->CursorPosition() : Point{};
+    const Point at = clock.platform.pointer.CursorPosition();
     clock.platform.menus->TrackPopupMenu(window, items, at);
 }
 

@@ -11,19 +11,8 @@
 
 namespace sorika {
 
-namespace {
-
-// Stands in when the platform has no sound.
-class Silence final : public Beeper {
-public:
-    void InformationBeep() override {}
-};
-
-}  // namespace
-
 void RegisterClockDialogs(Clock& clock) {
     DialogService* dialogs = clock.platform.dialogs;
-    if (dialogs == nullptr) return;
     dialogs->RegisterProcedure(kAboutTemplate, AboutBoxProc);
     // One design dialog at a time (it is modal): its state lives as long as
     // the procedure.
@@ -32,9 +21,7 @@ void RegisterClockDialogs(Clock& clock) {
         return DesignDialog(clock, *state, dialog, m);
     });
     dialogs->RegisterProcedure(kNotificationTemplate, [&clock](DialogHost& box, const DialogMessage& m) {
-        static Silence silence;
-        Beeper& beeper = clock.platform.beeper ? *clock.platform.beeper : silence;
-        return AlarmNotification(clock.settings.Alarm, beeper, box, m);
+        return AlarmNotification(clock.settings.Alarm, *clock.platform.beeper, box, m);
     });
     // One backup for the clock: the dialog is modal over the clock window,
     // so only one can be open at a time.

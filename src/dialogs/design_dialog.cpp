@@ -43,9 +43,9 @@ void CommonTail(Clock& clock, DialogHost& dialog) {
     dialog.ComboSetSelection(kPatternList, static_cast<int>(clock.settings.Design.pattern));
 }
 
-// The desktop's colour now; the classic one on a platform without metrics.
+// The desktop's colour now.
 COLORREF SystemColourNow(const Clock& clock, SysColour index) {
-    return clock.platform.metrics ? clock.platform.metrics->SystemColour(index) : ClassicSystemColour(index);
+    return clock.platform.metrics.SystemColour(index);
 }
 
 void SetDefaultColours(Clock& clock, DesignRecord& record) {
@@ -182,7 +182,7 @@ void ShowDesign(DialogHost& dialog, const DesignRecord& record) {
 }
 
 void ChooseDesignColour(Clock& clock, DialogHost& dialog, int index) {
-    if (index < 0 || index > 6 || clock.platform.colourChooser == nullptr) return;
+    if (index < 0 || index > 6) return;
     COLORREF& colour = DesignColour(clock.settings.Design, index);
     if (const auto chosen =
             clock.platform.colourChooser->ChooseColour(dialog, colour, clock.settings.CustColors))
@@ -190,14 +190,12 @@ void ChooseDesignColour(Clock& clock, DialogHost& dialog, int index) {
 }
 
 void SaveDesignFile(Clock& clock, RegFileLayer& files, DialogHost& dialog, const DesignRecord& record) {
-    if (clock.platform.fileDialogs == nullptr) return;
     const auto path = clock.platform.fileDialogs->ChooseFile(
         dialog, {FileDialogKind::Save, kDesignFileFilter, kDesignFileSuffix});
     if (path) WriteDesignFile(files, *path, record, clock.settings.BmpFile);
 }
 
 void LoadDesignFile(Clock& clock, RegFileLayer& files, DialogHost& dialog, DesignRecord& record) {
-    if (clock.platform.fileDialogs == nullptr) return;
     const auto path = clock.platform.fileDialogs->ChooseFile(
         dialog, {FileDialogKind::Open, kDesignFileFilter, kDesignFileSuffix});
     if (path && ReadDesignFile(files, *path, record, clock.settings.BmpFile)) ShowDesign(dialog, record);

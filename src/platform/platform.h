@@ -1,6 +1,7 @@
-// Everything the core asks of the window system, gathered in one place.  The
-// program's entry fills it with a backend's objects; the tests with fakes.
-// Each member is one effect; the services are not owned here.
+// Everything the core asks of the window system, gathered in one place.  A
+// backend wires the whole of it, the tests wire fakes.  The services every
+// clock needs are given at construction; each optional one is a do-nothing
+// service until it is set, never null.  The services are not owned here.
 #pragma once
 
 #include "model/settings_key.h"
@@ -9,6 +10,7 @@
 #include "platform/date_time_settings.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialog.h"
+#include "platform/null_services.h"
 #include "platform/popup_menu.h"
 #include "platform/reg_file_layer.h"
 #include "platform/services.h"
@@ -20,21 +22,31 @@
 namespace sorika {
 
 struct Platform {
-    WindowSystem* windows = nullptr;
-    LocalClock* time = nullptr;
-    PointerInput* pointer = nullptr;
-    SystemMetrics* metrics = nullptr;
-    MessageBoxes* messageBoxes = nullptr;
+    Platform(WindowSystem& windowSystem, LocalClock& localClock, PointerInput& pointerInput,
+             SystemMetrics& systemMetrics, MessageBoxes& boxes)
+        : windows(windowSystem),
+          time(localClock),
+          pointer(pointerInput),
+          metrics(systemMetrics),
+          messageBoxes(boxes) {}
+
+    WindowSystem& windows;
+    LocalClock& time;
+    PointerInput& pointer;
+    SystemMetrics& metrics;
+    MessageBoxes& messageBoxes;
+
     // Where the settings are kept (the registry key, or the key file).
-    SettingsHive* settings = nullptr;
-    PopupMenus* menus = nullptr;
-    DialogService* dialogs = nullptr;
-    DateTips* dateTips = nullptr;
-    Beeper* beeper = nullptr;
-    DateTimeSettings* dateTime = nullptr;
-    ColourChooser* colourChooser = nullptr;
-    FileDialogs* fileDialogs = nullptr;
-    // The file system design files are written to and read from.
+    SettingsHive* settings = &NullService<NoSettingsHive>();
+    PopupMenus* menus = &NullService<NoPopupMenus>();
+    DialogService* dialogs = &NullService<NoDialogService>();
+    DateTips* dateTips = &NullService<NoDateTips>();
+    Beeper* beeper = &NullService<NoBeeper>();
+    DateTimeSettings* dateTime = &NullService<NoDateTimeSettings>();
+    ColourChooser* colourChooser = &NullService<NoColourChooser>();
+    FileDialogs* fileDialogs = &NullService<NoFileDialogs>();
+    // The file system design files are written to and read from; without
+    // one the design dialog's two file buttons do nothing.
     RegFileLayer* files = nullptr;
 };
 

@@ -280,14 +280,6 @@ void QtWindowSystem::PostQuit(int code) {
     QCoreApplication::exit(code);
 }
 
-Platform QtBackend::MakePlatform() {
-    Platform p;
-    p.windows = &windows;
-    p.time = &time;
-    p.pointer = &pointer;
-    p.metrics = &metrics;
-    p.messageBoxes = &messageBoxes;
-    return p;
-}
+Platform QtBackend::MakePlatform() { return Platform(windows, time, pointer, metrics, messageBoxes); }
 
 }  // namespace sorika::qt

@@ -26,12 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     sorika::win32::Win32ColourChooser colourChooser(instance);
     sorika::win32::Win32FileDialogs fileDialogs(instance);
 
-    sorika::Platform platform;
-    platform.windows = &windows;
-    platform.time = &time;
-    platform.pointer = &pointer;
-    platform.metrics = &metrics;
-    platform.messageBoxes = &messageBoxes;
+    sorika::Platform platform(windows, time, pointer, metrics, messageBoxes);
     platform.settings = &settings;
     platform.menus = &menus;
     platform.dialogs = &dialogs;
