@@ -138,6 +138,8 @@ open_dialog
 click_dialog 121 308
 answer_file_dialog 'Save As' "$E2E_TMP/mine"
 write_design "$design" "$E2E_TMP/expected.srk"
+# The file is written once the dialog has gone: give a busy machine a moment.
+for i in $(seq 1 50); do cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" && break; sleep 0.1; done
 cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" || fail "the saved design file: $(od -An -tx1 "$E2E_TMP/mine.srk" | tr -d "\n")"
 # Changed, then loaded back.
 click_dialog 166 65  # 細線
