@@ -51,8 +51,11 @@ void SetLabel(benchmark::State& state, const Size& s) {
     state.SetLabel(std::to_string(s.w) + "x" + std::to_string(s.h));
 }
 
-// args: pattern, size index, frame colour on
-void BM_BuildFace(benchmark::State& state) {
+// args: pattern, size index, frame colour on.  Build is BuildFaceImage (the
+// program's way) or BuildFace (every span painted as it comes, overdraw and
+// all, for comparison).
+template <auto Build>
+void BuildFaceWith(benchmark::State& state) {
     const auto pattern = static_cast<Pattern>(state.range(0));
     const Size s = kSizes[state.range(1)];
     const DesignRecord d = BenchDesign(pattern, state.range(2) != 0);
@@ -60,28 +63,23 @@ void BM_BuildFace(benchmark::State& state) {
     Image face(s.w, s.h, 0);
     SoftwareCanvas canvas(face);
     for (auto _ : state) {
-        BuildFaceImage(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
+        Build(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
         benchmark::DoNotOptimize(face.pixels.data());
         benchmark::ClobberMemory();
     }
     SetLabel(state, s);
 }
 
-// The same build painting every span as it comes (overdraw and all), for
-// comparison.
+void BM_BuildFace(benchmark::State& state) {
+    BuildFaceWith<[](SoftwareCanvas& c, const DesignRecord& d, const DialGeometry& g, const Image* p) {
+        BuildFaceImage(c, d, g, p);
+    }>(state);
+}
+
 void BM_BuildFaceInOrder(benchmark::State& state) {
-    const auto pattern = static_cast<Pattern>(state.range(0));
-    const Size s = kSizes[state.range(1)];
-    const DesignRecord d = BenchDesign(pattern, state.range(2) != 0);
-    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
-    Image face(s.w, s.h, 0);
-    SoftwareCanvas canvas(face);
-    for (auto _ : state) {
-        BuildFace(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
-        benchmark::DoNotOptimize(face.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SetLabel(state, s);
+    BuildFaceWith<[](SoftwareCanvas& c, const DesignRecord& d, const DialGeometry& g, const Image* p) {
+        BuildFace(c, d, g, p);
+    }>(state);
 }
 
 void BuildFaceArgs(benchmark::internal::Benchmark* b) {
