@@ -52,7 +52,10 @@ struct ClockWithDialog {
     DesignDialogState state;
 
     explicit ClockWithDialog(const Size& s) {
-        clock = std::make_unique<Clock>(backend.MakePlatform());
+        // Settings at their defaults: the user's own file is not read.
+        Platform platform = backend.MakePlatform();
+        platform.settings = &NullService<NoSettingsHive>();
+        clock = std::make_unique<Clock>(platform);
         LoadClockSettings(*clock);
         DesignRecord& d = clock->settings.Design;
         d.colour[0] = 0x2040C0;

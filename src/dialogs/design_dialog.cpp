@@ -70,8 +70,6 @@ bool OnDrawItem(Clock& clock, const dlg::DrawItem& m) {
 // One command; true when the common tail follows.
 bool RunCommand(Clock& clock, DialogHost& dialog, const dlg::Command& m) {
     DesignRecord& record = clock.settings.Design;
-    // Without a file system the two file buttons do nothing.
-    RegFileLayer* files = clock.platform.files;
     if (const int index = SwatchIndex(m.id); index >= 0) {
         ChooseDesignColour(clock, dialog, index);
         dialog.RedrawItem(m.id);
@@ -99,10 +97,10 @@ bool RunCommand(Clock& clock, DialogHost& dialog, const dlg::Command& m) {
                 static_cast<Pattern>(static_cast<std::uint8_t>(dialog.ComboSelection(kPatternList)));
             return true;
         case kSaveDesignButton:
-            if (files != nullptr) SaveDesignFile(clock, *files, dialog, record);
+            SaveDesignFile(clock, dialog, record);
             return true;
         case kLoadDesignButton:
-            if (files != nullptr) LoadDesignFile(clock, *files, dialog, record);
+            LoadDesignFile(clock, dialog, record);
             dialog.RedrawAll();
             return true;
         default: return false;
@@ -189,16 +187,17 @@ void ChooseDesignColour(Clock& clock, DialogHost& dialog, int index) {
         colour = *chosen;
 }
 
-void SaveDesignFile(Clock& clock, RegFileLayer& files, DialogHost& dialog, const DesignRecord& record) {
+void SaveDesignFile(Clock& clock, DialogHost& dialog, const DesignRecord& record) {
     const auto path = clock.platform.fileDialogs->ChooseFile(
         dialog, {FileDialogKind::Save, kDesignFileFilter, kDesignFileSuffix});
-    if (path) WriteDesignFile(files, *path, record, clock.settings.BmpFile);
+    if (path) WriteDesignFile(*clock.platform.files, *path, record, clock.settings.BmpFile);
 }
 
-void LoadDesignFile(Clock& clock, RegFileLayer& files, DialogHost& dialog, DesignRecord& record) {
+void LoadDesignFile(Clock& clock, DialogHost& dialog, DesignRecord& record) {
     const auto path = clock.platform.fileDialogs->ChooseFile(
         dialog, {FileDialogKind::Open, kDesignFileFilter, kDesignFileSuffix});
-    if (path && ReadDesignFile(files, *path, record, clock.settings.BmpFile)) ShowDesign(dialog, record);
+    if (path && ReadDesignFile(*clock.platform.files, *path, record, clock.settings.BmpFile))
+        ShowDesign(dialog, record);
 }
 
 void DrawSwatch(Canvas& canvas, int width, int height, std::uint32_t state, COLORREF colour,

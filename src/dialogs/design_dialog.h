@@ -10,7 +10,6 @@
 
 #include "model/records.h"
 #include "platform/dialogs.h"
-#include "platform/reg_file_layer.h"
 #include "render/canvas.h"
 #include "render/frame_control.h"
 
@@ -72,8 +71,8 @@ void ChooseDesignColour(Clock& clock, DialogHost& dialog, int index);
 // The design file buttons: the platform's file dialog over the dialog, then
 // the live record (with BmpFile for the picture pattern) written to the
 // file, or read from it and shown in the controls.  Nothing is reported.
-void SaveDesignFile(Clock& clock, RegFileLayer& files, DialogHost& dialog, const DesignRecord& record);
-void LoadDesignFile(Clock& clock, RegFileLayer& files, DialogHost& dialog, DesignRecord& record);
+void SaveDesignFile(Clock& clock, DialogHost& dialog, const DesignRecord& record);
+void LoadDesignFile(Clock& clock, DialogHost& dialog, DesignRecord& record);
 
 // One swatch on its canvas of width x height: with the focus, a black frame
 // round it; then a pressed (held down) or raised push-button frame; then its

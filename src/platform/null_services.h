@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_dialog.h"
 #include "platform/popup_menu.h"
+#include "platform/reg_file_layer.h"
 #include "platform/tooltip.h"
 
 namespace sorika {
@@ -70,6 +71,36 @@ public:
     std::optional<std::string> ChooseFile(DialogHost&, const FileDialogRequest&) override {
         return std::nullopt;
     }
+};
+
+// No file system: nothing is there to read, and every write fails, saying
+// so.  Only a backend that offers file dialogs but no file layer reaches it.
+class NoFileLayer final : public RegFileLayer {
+public:
+    ReadStatus ReadFile(const std::string&, std::size_t, std::string&, unsigned&) override {
+        return ReadStatus::Missing;
+    }
+    bool CanWrite(const std::string&) override { return false; }
+    std::string ResolveLinks(const std::string& path) override { return path; }
+    void SplitPath(const std::string& path, std::string& folder, std::string& name) const override {
+        folder.assign(1, '.');
+        name = path;
+    }
+    bool MakeDirectories(const std::string&) override { return false; }
+    int CreateTemporary(const std::string&, const std::string&, std::string& path) override {
+        path.clear();
+        return -1;
+    }
+    bool SetMode(int, unsigned) override { return false; }
+    bool Write(int, const char*, std::size_t) override { return false; }
+    bool Sync(int) override { return false; }
+    bool Close(int) override { return false; }
+    bool Rename(const std::string&, const std::string&) override { return false; }
+    PublishStatus PublishNew(const std::string&, const std::string&) override { return PublishStatus::Failed; }
+    bool Remove(const std::string&) override { return false; }
+    bool SyncDirectory(const std::string&) override { return false; }
+    void RemoveOrphans(const std::string&, const std::string&) override {}
+    std::string LastError() const override { return "no file system is available"; }
 };
 
 // One shared instance of each; none holds any state.

@@ -45,9 +45,8 @@ struct Platform {
     DateTimeSettings* dateTime = &NullService<NoDateTimeSettings>();
     ColourChooser* colourChooser = &NullService<NoColourChooser>();
     FileDialogs* fileDialogs = &NullService<NoFileDialogs>();
-    // The file system design files are written to and read from; without
-    // one the design dialog's two file buttons do nothing.
-    RegFileLayer* files = nullptr;
+    // The file system design files are written to and read from.
+    RegFileLayer* files = &NullService<NoFileLayer>();
 };
 
 }  // namespace sorika

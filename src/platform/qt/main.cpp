@@ -7,12 +7,8 @@
 
 #include "app/clock.h"
 #include "dialogs/clock_dialogs.h"
-#include "platform/posix/reg_file_key.h"
-#include "platform/qt/qt_common_dialogs.h"
-#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/qt_services.h"
 
 namespace {
 
@@ -63,25 +59,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(sorika::qt::ResourceIcon(101));
 
     sorika::qt::QtBackend backend;
-    sorika::RegFileHive settings(sorika::UserSettingsFilePath(), sorika::PosixFileLayer());
-    sorika::Platform platform = backend.MakePlatform();
-    platform.settings = &settings;
-    sorika::qt::QtPopupMenus menus;
-    sorika::qt::QtDialogService dialogs;
-    sorika::qt::QtDateTips dateTips;
-    sorika::qt::QtBeeper beeper;
-    sorika::qt::QtDateTimeSettings dateTime;
-    sorika::qt::QtColourChooser colourChooser;
-    sorika::qt::QtFileDialogs fileDialogs;
-    platform.menus = &menus;
-    platform.dialogs = &dialogs;
-    platform.dateTips = &dateTips;
-    platform.beeper = &beeper;
-    platform.dateTime = &dateTime;
-    platform.colourChooser = &colourChooser;
-    platform.fileDialogs = &fileDialogs;
-    platform.files = &sorika::PosixFileLayer();
-    sorika::Clock clock(platform);
+    sorika::Clock clock(backend.MakePlatform());
     sorika::RegisterClockDialogs(clock);
     return sorika::RunClock(clock);
 }

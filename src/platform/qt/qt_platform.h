@@ -22,6 +22,10 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/posix/reg_file_key.h"
+#include "platform/qt/qt_common_dialogs.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window.h"
 
 class QSocketNotifier;
@@ -115,13 +119,23 @@ private:
     int quitCode_ = 0;
 };
 
-// All of the backend's services, ready to hand to a Clock.
+// All of the backend's services, ready to hand to a Clock: the Linux
+// program's whole platform, with its settings in the user's key file and
+// design files on the POSIX file system.  Made once the QApplication exists.
 struct QtBackend {
     QtSystemMetrics metrics;
     QtPointerInput pointer;
     SystemLocalClock time;
     QtMessageBoxes messageBoxes;
     QtWindowSystem windows{metrics};
+    RegFileHive settings{UserSettingsFilePath(), PosixFileLayer()};
+    QtPopupMenus menus;
+    QtDialogService dialogs;
+    QtDateTips dateTips;
+    QtBeeper beeper;
+    QtDateTimeSettings dateTime;
+    QtColourChooser colourChooser;
+    QtFileDialogs fileDialogs;
 
     Platform MakePlatform();
 };
