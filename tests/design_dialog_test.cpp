@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -497,6 +498,21 @@ TEST(DesignDialog, SaveAndLoadGoThroughTheFileDialogOwnedByTheDialog) {
     o.Click(kLoadDesignButton);
     EXPECT_EQ(o.design().handShape, HandShape::Triangle);
     EXPECT_EQ(testing::ReadText(dir / "mine.srk"), std::string(reinterpret_cast<const char*>(&saved), 36));
+}
+
+// A platform with file dialogs but no file layer: the chosen file is
+// neither written nor read, and the design stays as it is.
+TEST(DesignDialog, WithoutAFileSystemTheFileButtonsChangeNothing) {
+    ScratchDir dir;
+    OpenDialog o;
+    o.c.clock.platform.files = &NullService<NoFileLayer>();
+    o.c.fake.fileDialogs.path = dir / "mine.srk";
+    o.Click(kSaveDesignButton);
+    EXPECT_FALSE(std::filesystem::exists(dir / "mine.srk"));
+    testing::WriteText(dir / "mine.srk", std::string(36, '\x01'));
+    o.Click(kLoadDesignButton);
+    EXPECT_EQ(ToBytes(o.design()), ToBytes(SomeDesign()));
+    EXPECT_EQ(o.c.fake.fileDialogs.runs.size(), 2u);
 }
 
 TEST(DesignDialog, LoadingAPictureDesignShowsTheLoadedPictureOrTheFileNamed) {
