@@ -316,18 +316,7 @@ struct FakePlatform {
     FakeColourChooser colourChooser;
     FakeFileDialogs fileDialogs;
 
-    Platform MakePlatform() {
-        Platform p(windows, time, pointer, metrics, messageBoxes);
-        p.settings = &settings;
-        p.menus = &menus;
-        p.dialogs = &dialogs;
-        p.dateTips = &dateTips;
-        p.beeper = &beeper;
-        p.dateTime = &dateTime;
-        p.colourChooser = &colourChooser;
-        p.fileDialogs = &fileDialogs;
-        return p;
-    }
+    Platform MakePlatform() { return WholePlatform(*this, NullService<NoFileLayer>()); }
 };
 
 // A clock whose window has been created (creation and first size

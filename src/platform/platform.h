@@ -49,4 +49,22 @@ struct Platform {
     RegFileLayer* files = &NullService<NoFileLayer>();
 };
 
+// The whole Platform of a backend that holds one of every service under the
+// member names below, with design files on `files`.
+template <class Services>
+Platform WholePlatform(Services& services, RegFileLayer& files) {
+    Platform platform(services.windows, services.time, services.pointer, services.metrics,
+                      services.messageBoxes);
+    platform.settings = &services.settings;
+    platform.menus = &services.menus;
+    platform.dialogs = &services.dialogs;
+    platform.dateTips = &services.dateTips;
+    platform.beeper = &services.beeper;
+    platform.dateTime = &services.dateTime;
+    platform.colourChooser = &services.colourChooser;
+    platform.fileDialogs = &services.fileDialogs;
+    platform.files = &files;
+    return platform;
+}
+
 }  // namespace sorika

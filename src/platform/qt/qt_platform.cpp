@@ -280,18 +280,6 @@ void QtWindowSystem::PostQuit(int code) {
     QCoreApplication::exit(code);
 }
 
-Platform QtBackend::MakePlatform() {
-    Platform platform(windows, time, pointer, metrics, messageBoxes);
-    platform.settings = &settings;
-    platform.menus = &menus;
-    platform.dialogs = &dialogs;
-    platform.dateTips = &dateTips;
-    platform.beeper = &beeper;
-    platform.dateTime = &dateTime;
-    platform.colourChooser = &colourChooser;
-    platform.fileDialogs = &fileDialogs;
-    platform.files = &PosixFileLayer();
-    return platform;
-}
+Platform QtBackend::MakePlatform() { return WholePlatform(*this, PosixFileLayer()); }
 
 }  // namespace sorika::qt

@@ -12,18 +12,6 @@ Win32Backend::Win32Backend(HINSTANCE instance, int showCommand)
       colourChooser(instance),
       fileDialogs(instance) {}
 
-Platform Win32Backend::MakePlatform() {
-    Platform platform(windows, time, pointer, metrics, messageBoxes);
-    platform.settings = &settings;
-    platform.menus = &menus;
-    platform.dialogs = &dialogs;
-    platform.dateTips = &dateTips;
-    platform.beeper = &beeper;
-    platform.dateTime = &dateTime;
-    platform.colourChooser = &colourChooser;
-    platform.fileDialogs = &fileDialogs;
-    platform.files = &Win32FileLayer();
-    return platform;
-}
+Platform Win32Backend::MakePlatform() { return WholePlatform(*this, Win32FileLayer()); }
 
 }  // namespace sorika::win32
