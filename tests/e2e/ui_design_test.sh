@@ -39,15 +39,21 @@ open_dialog() {
   dialog=$(wait_windows 'デザインの設定' 1) || fail "no design dialog"
   read -r DX DY DW DH <<<"$(geometry_of "$dialog")"
 }
-# Types into the file name field of a file dialog titled $1 and presses Enter.
+# Types into the file name field of a file dialog titled $1 and presses
+# Enter.  On a starved machine keys typed while the dialog still fills its
+# list can go astray; then the field is selected whole and typed again.
 answer_file_dialog() {
-  local box
+  local box try
   box=$(wait_windows "$1" 1) || fail "no file dialog \"$1\""
   wait_focus "$box" || fail "the file dialog \"$1\" never had the focus"
   sleep 0.3
-  xdotool type "$2"
-  xdotool key Return
-  wait_gone "$1" || fail "the file dialog \"$1\" stayed"
+  for try in 1 2 3; do
+    xdotool key ctrl+a
+    xdotool type "$2"
+    xdotool key Return
+    wait_gone "$1" 50 && return 0
+  done
+  fail "the file dialog \"$1\" stayed"
 }
 
 start_xvfb

@@ -27,10 +27,10 @@ wait_windows() {
 }
 
 # Waits until no window named NAME is up any more (a busy machine may take a
-# while to close one).
+# while to close one), at most TENTHS tenths of a second (default 100).
 wait_gone() {
   local i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 "${2:-100}"); do
     [ -z "$(other_windows "$1")" ] && return 0
     sleep 0.1
   done
