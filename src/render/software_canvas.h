@@ -104,10 +104,13 @@ private:
     // One span, already inside the clip: gathered or painted.
     void PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
+    void GatherBand(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right, Pixel pixel);
     void PaintGathered();
     void DropGathered();
     std::int64_t ActivateBands(std::int64_t y);
-    std::size_t ResolveRow(std::uint32_t last, const Pixel* ground);
+    void ResolveRow(std::uint32_t last, const Pixel* ground);
+    void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
+    void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel);
@@ -184,8 +187,10 @@ private:
     Pixel ground_ = 0;
     std::vector<GatheredBand> bands_;  // in the order they came
     std::vector<std::uint32_t> activeBands_;  // the bands over the row being painted, in their order
-    std::vector<Covered> covered_;
-    std::vector<Piece> pieces_;
+    std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
+    std::size_t coveredCount_ = 0;
+    std::vector<Piece> pieces_;  // the last row resolved
+    std::size_t pieceCount_ = 0;
 };
 
 }  // namespace sorika
