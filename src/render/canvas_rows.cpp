@@ -35,18 +35,22 @@ void SoftwareCanvas::Gather(std::int64_t y, std::int64_t left, std::int64_t righ
             return;
         }
     }
-    gathered_.push_back({static_cast<std::int32_t>(left), static_cast<std::int32_t>(right), pixel, last});
+    const std::uint32_t count = last == 0 ? 1 : gathered_[last - 1].count + 1;
+    maxRowSpans_ = std::max(maxRowSpans_, count);
+    gathered_.push_back({static_cast<std::int32_t>(left), static_cast<std::int32_t>(right), pixel, last, count});
     last = static_cast<std::uint32_t>(gathered_.size());
     gatheredTop_ = std::min(gatheredTop_, y);
     gatheredBottom_ = std::max(gatheredBottom_, y + 1);
 }
 
-// The same span on the rows [top, bottom), already inside the clip.
+// The same span on the rows [top, bottom), inside the image and the clip's
+// rows; inside each row's clip too unless clipped.
 void SoftwareCanvas::GatherBand(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right,
-                                Pixel pixel) {
+                                Pixel pixel, bool clipped) {
     bands_.push_back({static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom),
                       static_cast<std::int32_t>(left), static_cast<std::int32_t>(right), pixel,
-                      static_cast<std::uint32_t>(gathered_.size())});
+                      static_cast<std::uint32_t>(gathered_.size()), clipped});
+    clippedBands_ = clippedBands_ || clipped;
     gatheredTop_ = std::min(gatheredTop_, top);
     gatheredBottom_ = std::max(gatheredBottom_, bottom);
 }
@@ -56,8 +60,16 @@ void SoftwareCanvas::DropGathered() {
         std::fill(rowLast_.begin() + gatheredTop_, rowLast_.begin() + gatheredBottom_, 0);
     gathered_.clear();
     bands_.clear();
+    clippedBands_ = false;
+    maxRowSpans_ = 0;
     gatheredTop_ = height_;
     gatheredBottom_ = 0;
+}
+
+// Bands cut to the clip's rows when painted need the clip they were
+// gathered under: what is gathered is painted before the clip changes.
+void SoftwareCanvas::PaintGatheredBeforeClipChange() {
+    if (clippedBands_) PaintGathered();
 }
 
 // Each row painted once, top to bottom, from its pieces (ResolveRow).  A
@@ -78,6 +90,11 @@ void SoftwareCanvas::PaintGathered() {
                    blockPixel);
         blockRows = 0;
     };
+    // Room for the most pieces a row can have: at most two for each of its
+    // spans and bands, and the ground between them.
+    const std::size_t most = maxRowSpans_ + bands_.size() + 1;
+    if (covered_.size() < most) covered_.resize(most);
+    if (pieces_.size() < 2 * most) pieces_.resize(2 * most);
     activeBands_.clear();
     std::int64_t bandsChange = top;  // the next row where a band starts or ends
     bool reusable = false;           // pieces_ holds the row above's, which had no spans of its own
@@ -87,8 +104,8 @@ void SoftwareCanvas::PaintGathered() {
             reusable = false;
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
-        if (last != 0 || !reusable) ResolveRow(last, ground ? &ground_ : nullptr);
-        reusable = last == 0;
+        if (last != 0 || !reusable) ResolveRow(y, last, ground ? &ground_ : nullptr);
+        reusable = last == 0 && !clippedActive_;
         const Piece* p = pieces_.data();
         if (pieceCount_ == 1 && p[0].left == 0 && p[0].right == width_) {
             if (blockRows > 0 && (blockPixel != p[0].pixel || blockStart + blockRows != y)) flushBlock();
@@ -111,6 +128,7 @@ void SoftwareCanvas::PaintGathered() {
 // row where that changes.
 std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
     activeBands_.clear();
+    clippedActive_ = false;
     std::int64_t next = height_;
     for (std::size_t i = 0; i < bands_.size(); ++i) {
         const GatheredBand& b = bands_[i];
@@ -118,6 +136,7 @@ std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
             next = std::min<std::int64_t>(next, b.top);
         } else if (b.bottom > y) {
             activeBands_.push_back(static_cast<std::uint32_t>(i));
+            clippedActive_ = clippedActive_ || b.clipped;
             next = std::min<std::int64_t>(next, b.bottom);
         }
     }
@@ -130,7 +149,7 @@ std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
 // they painted in their order leave, each pixel in one piece.  The pieces
 // are written from left to right because stores that go back along a row
 // cost several times more once it is out of the nearest caches.
-void SoftwareCanvas::ResolveRow(std::uint32_t last, const Pixel* ground) {
+void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground) {
     coveredCount_ = 0;
     pieceCount_ = 0;
     std::size_t band = activeBands_.size();
@@ -138,7 +157,11 @@ void SoftwareCanvas::ResolveRow(std::uint32_t last, const Pixel* ground) {
         // The later of the row's span k and its latest band not taken yet.
         if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
             const GatheredBand& b = bands_[activeBands_[--band]];
-            TakeUncovered(b.left, b.right, b.pixel);
+            const auto row = static_cast<std::size_t>(y);
+            const std::int32_t left = b.clipped ? std::max(b.left, clipLeft_[row]) : b.left;
+            const std::int32_t right = b.clipped ? std::min(b.right, clipRight_[row]) : b.right;
+            if (left >= right) continue;
+            TakeUncovered(left, right, b.pixel);
         } else if (k != 0) {
             const GatheredSpan& s = gathered_[k - 1];
             TakeUncovered(s.left, s.right, s.pixel);
@@ -146,8 +169,7 @@ void SoftwareCanvas::ResolveRow(std::uint32_t last, const Pixel* ground) {
         } else {
             break;
         }
-        const Covered& c = covered_[0];
-        if (coveredCount_ == 1 && c.left <= 0 && c.right >= width_) break;
+        if (coveredCount_ == 1 && covered_[0].left <= 0 && covered_[0].right >= width_) break;
     }
     if (ground != nullptr) {
         std::int32_t x = 0;
@@ -178,7 +200,6 @@ void SoftwareCanvas::ResolveRow(std::uint32_t last, const Pixel* ground) {
 // sorted, disjoint, non-touching intervals.
 void SoftwareCanvas::TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel) {
     std::size_t n = coveredCount_;
-    if (n + 1 >= covered_.size()) covered_.resize(2 * n + 8);
     Covered* c = covered_.data();
     std::size_t i = 0;
     while (i < n && c[i].right < left)
@@ -207,7 +228,6 @@ void SoftwareCanvas::TakeUncovered(std::int32_t left, std::int32_t right, Pixel 
 }
 
 void SoftwareCanvas::AddPiece(std::int32_t left, std::int32_t right, Pixel pixel) {
-    if (pieceCount_ == pieces_.size()) pieces_.resize(2 * pieceCount_ + 8);
     pieces_[pieceCount_++] = {left, right, pixel};
 }
 

@@ -56,6 +56,7 @@ void SoftwareCanvas::ClearClip() {
         SyncSize();
         return;
     }
+    PaintGatheredBeforeClipChange();
     std::fill(clipLeft_.begin(), clipLeft_.end(), 0);
     std::fill(clipRight_.begin(), clipRight_.end(), width_);
     clipTop_ = 0;
@@ -67,6 +68,7 @@ void SoftwareCanvas::ClearClip() {
 // [left, right) x [top, bottom); an empty box clips everything away.
 void SoftwareCanvas::SetClipRectangle(int left, int top, int right, int bottom) {
     SyncSize();
+    PaintGatheredBeforeClipChange();
     std::int64_t l = left, t = top, r = right, b = bottom;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
@@ -89,6 +91,7 @@ void SoftwareCanvas::SetClipRectangle(int left, int top, int right, int bottom) 
 // The clip is the elliptic region of the box, seen through the image.
 void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     SyncSize();
+    PaintGatheredBeforeClipChange();
     // Each face build sets the same ellipse again: the last one's rows are
     // kept and copied back instead of walking the outline anew.
     EllipseClip& last = lastEllipse_;
@@ -178,8 +181,12 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
         // Every row of it is the same span: gathered once for all of them.
         const std::int64_t l = std::max<std::int64_t>(x0, clipLeft_[y0]);
         const std::int64_t r = std::min<std::int64_t>(x1, clipRight_[y0]);
-        if (l >= r) return;
-        GatherBand(y0, y1, l, r, pixel);
+        if (l < r) GatherBand(y0, y1, l, r, pixel, false);
+        return;
+    }
+    if (gathering_) {
+        // Gathered once too, and cut to each row's clip when painted.
+        GatherBand(y0, y1, std::max<std::int64_t>(x0, 0), std::min<std::int64_t>(x1, width_), pixel, true);
         return;
     }
     for (std::int64_t y = y0; y < y1; ++y)

@@ -81,6 +81,7 @@ private:
         std::int32_t right;  // exclusive
         Pixel pixel;
         std::uint32_t previous;  // the row's span gathered before this one, plus one; 0 for none
+        std::uint32_t count;     // the row's spans up to this one
     };
     struct GatheredBand {  // one span over the rows [top, bottom)
         std::int32_t top;
@@ -89,6 +90,7 @@ private:
         std::int32_t right;
         Pixel pixel;
         std::uint32_t after;  // the number of row spans gathered before it
+        bool clipped;         // still to be cut to each row's clip, which stays as it is while gathered
     };
     struct Covered {  // pixels of a row that later spans have taken
         std::int32_t left;
@@ -104,11 +106,13 @@ private:
     // One span, already inside the clip: gathered or painted.
     void PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
-    void GatherBand(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right, Pixel pixel);
+    void GatherBand(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right, Pixel pixel,
+                    bool clipped);
+    void PaintGatheredBeforeClipChange();
     void PaintGathered();
     void DropGathered();
     std::int64_t ActivateBands(std::int64_t y);
-    void ResolveRow(std::uint32_t last, const Pixel* ground);
+    void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
@@ -187,6 +191,9 @@ private:
     Pixel ground_ = 0;
     std::vector<GatheredBand> bands_;  // in the order they came
     std::vector<std::uint32_t> activeBands_;  // the bands over the row being painted, in their order
+    bool clippedBands_ = false;               // some band is to be cut to the clip's rows
+    bool clippedActive_ = false;              // some band over the row being painted is
+    std::uint32_t maxRowSpans_ = 0;           // the most spans gathered on one row
     std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
     std::size_t coveredCount_ = 0;
     std::vector<Piece> pieces_;  // the last row resolved
