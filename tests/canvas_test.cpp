@@ -309,9 +309,10 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
     }
 }
 
-// Shapes under a rectangular clip, where a rectangle is gathered once for
-// all its rows, between shapes gathered row by row: the same pixels as
-// painting them in order.  Each case draws on 24 x 20.
+// Rectangles, which are gathered once for all their rows (and cut to an
+// elliptic clip's rows when painted), between shapes gathered row by row
+// and clips set in between: the same pixels as painting them in order.
+// Each case draws on 24 x 20.
 TEST(SoftwareCanvas, GatheredRowsKeepTheOrderOfRectanglesAndShapes) {
     constexpr COLORREF kA = 0x0000FF, kB = 0x00FF00, kC = 0xFF0000;
     const struct {
@@ -339,6 +340,18 @@ TEST(SoftwareCanvas, GatheredRowsKeepTheOrderOfRectanglesAndShapes) {
              c.FillRectangle(3, 8, 21, 14, kC);
              c.DrawLine(23, 0, 0, 19, kB);
              c.FillRectangle(0, 14, 12, 20, kA);
+         }},
+        {"rectangles under an elliptic clip, then under other clips",
+         [](SoftwareCanvas& c) {
+             c.FillRectangle(0, 0, 24, 20, kA);
+             c.SetClipEllipse(2, 2, 22, 18);
+             c.FillRectangle(0, 0, 24, 20, kB);
+             c.FillCircle(12, 10, 4, kA);
+             c.FillRectangle(-5, 4, 9, 30, kC);
+             c.SetClipRectangle(0, 0, 12, 20);
+             c.FillRectangle(6, 0, 18, 20, kB);
+             c.SetClipEllipse(0, 0, 24, 20);
+             c.FillRectangle(10, 8, 30, 12, kA);
          }},
     };
     for (const auto& test : cases) {

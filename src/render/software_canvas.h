@@ -45,7 +45,9 @@ public:
     // of painted, and EndRows paints them row by row: the pixels that
     // painting them as they come gives, with each pixel written once however
     // much the shapes overlap.  StretchImage and CopyImage paint what is
-    // gathered first.  A change of the image's size drops what is gathered.
+    // gathered first, and so does a change of the clip after rectangles
+    // under an elliptic clip.  A change of the image's size drops what is
+    // gathered.
     void BeginRows();
     void EndRows();
 
