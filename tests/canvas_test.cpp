@@ -309,6 +309,62 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
     }
 }
 
+// Rectangles, which are gathered once for all their rows (and cut to an
+// elliptic clip's rows when painted), between shapes gathered row by row
+// and clips set in between: the same pixels as painting them in order.
+// Each case draws on 24 x 20.
+TEST(SoftwareCanvas, GatheredRowsKeepTheOrderOfRectanglesAndShapes) {
+    constexpr COLORREF kA = 0x0000FF, kB = 0x00FF00, kC = 0xFF0000;
+    const struct {
+        const char* name;
+        std::function<void(SoftwareCanvas&)> draw;
+    } cases[] = {
+        {"a shape of one colour on both sides of a rectangle of another",
+         [](SoftwareCanvas& c) {
+             c.FillEllipse(0, 0, 10, 12, kA);
+             c.FillRectangle(5, 0, 15, 20, kB);
+             c.FillEllipse(8, 0, 18, 12, kA);
+         }},
+        {"rows under the same rectangles around rows with a shape of their own",
+         [](SoftwareCanvas& c) {
+             c.FillRectangle(2, 0, 20, 20, kA);
+             c.FillRectangle(0, 5, 24, 9, kB);
+             c.FillCircle(10, 10, 3, kC);
+             c.FillRectangle(6, 3, 12, 17, kC);
+         }},
+        {"rectangles ending and starting on one row, over and under a line",
+         [](SoftwareCanvas& c) {
+             c.SetClipRectangle(1, 2, 23, 19);
+             c.DrawLine(0, 0, 23, 19, kA);
+             c.FillRectangle(0, 0, 24, 8, kB);
+             c.FillRectangle(3, 8, 21, 14, kC);
+             c.DrawLine(23, 0, 0, 19, kB);
+             c.FillRectangle(0, 14, 12, 20, kA);
+         }},
+        {"rectangles under an elliptic clip, then under other clips",
+         [](SoftwareCanvas& c) {
+             c.FillRectangle(0, 0, 24, 20, kA);
+             c.SetClipEllipse(2, 2, 22, 18);
+             c.FillRectangle(0, 0, 24, 20, kB);
+             c.FillCircle(12, 10, 4, kA);
+             c.FillRectangle(-5, 4, 9, 30, kC);
+             c.SetClipRectangle(0, 0, 12, 20);
+             c.FillRectangle(6, 0, 18, 20, kB);
+             c.SetClipEllipse(0, 0, 24, 20);
+             c.FillRectangle(10, 8, 30, 12, kA);
+         }},
+    };
+    for (const auto& test : cases) {
+        Image plain(24, 20, kBackground), gathered(24, 20, kBackground);
+        SoftwareCanvas a(plain), b(gathered);
+        test.draw(a);
+        b.BeginRows();
+        test.draw(b);
+        b.EndRows();
+        EXPECT_TRUE(plain.pixels == gathered.pixels) << test.name;
+    }
+}
+
 // The elliptic clip set again with the same box (as every build of a
 // framed face does, after a rectangular clip in between, and after the
 // image changed size) allows the same pixels as when it was first set.

@@ -24,15 +24,17 @@ typedef Pixel PixelLanes __attribute__((vector_size(64)));
 
 // One unaligned block at each end (n >= 64 leaves room for both), aligned
 // blocks between them: a store that straddles two cache lines costs two.
+// The stores go strictly forward: the last block written first would make
+// every fill of a row out of the nearest caches several times slower.
 SORIKA_WIDEST_VECTORS void FillLongRun(Pixel* p, std::size_t n, Pixel v) {
     const PixelLanes lanes = v - PixelLanes{};  // v in every lane
     constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     std::memcpy(p, &lanes, sizeof lanes);
-    std::memcpy(p + n - k, &lanes, sizeof lanes);
     const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(p) % sizeof(PixelLanes) / sizeof(Pixel);
     std::size_t i = misalignment == 0 ? k : k - misalignment;
     for (; i + k <= n; i += k)
         std::memcpy(p + i, &lanes, sizeof lanes);
+    if (i < n) std::memcpy(p + n - k, &lanes, sizeof lanes);
 }
 
 SORIKA_WIDEST_VECTORS void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n) {

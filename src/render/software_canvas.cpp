@@ -1,4 +1,5 @@
-// The canvas itself: its size, the clip, rectangles and regions.
+// The canvas itself: its size, the clip, rectangles and regions (the
+// gathered rows are in canvas_rows.cpp).
 #include "render/software_canvas.h"
 
 #include <algorithm>
@@ -23,7 +24,11 @@ void SoftwareCanvas::SyncSize() {
     const bool empty = image_.pixels.empty();
     width_ = empty ? 0 : image_.width;
     height_ = empty ? 0 : image_.height;
-    gathered_.clear();  // spans and clip rows of the image that was
+    // Spans and clip rows of the image that was.
+    gathered_.clear();
+    rowLast_.assign(static_cast<std::size_t>(height_), 0);
+    gatheredTop_ = height_;
+    gatheredBottom_ = 0;
     lastEllipse_.valid = false;
     hasGround_ = false;
     clipLeft_.assign(static_cast<std::size_t>(height_), 0);
@@ -35,8 +40,10 @@ void SoftwareCanvas::FinishClip() {
     clipMinX_ = width_;
     clipMaxX_ = 0;
     clipFullWidth_ = true;
+    clipRowsAlike_ = true;
     for (std::int64_t y = clipTop_; y < clipBottom_; ++y) {
         clipFullWidth_ = clipFullWidth_ && clipLeft_[y] == 0 && clipRight_[y] == width_;
+        clipRowsAlike_ = clipRowsAlike_ && clipLeft_[y] == clipLeft_[clipTop_] && clipRight_[y] == clipRight_[clipTop_];
         if (clipLeft_[y] >= clipRight_[y]) continue;
         clipMinX_ = std::min<std::int64_t>(clipMinX_, clipLeft_[y]);
         clipMaxX_ = std::max<std::int64_t>(clipMaxX_, clipRight_[y]);
@@ -49,6 +56,7 @@ void SoftwareCanvas::ClearClip() {
         SyncSize();
         return;
     }
+    PaintGatheredBeforeClipChange();
     std::fill(clipLeft_.begin(), clipLeft_.end(), 0);
     std::fill(clipRight_.begin(), clipRight_.end(), width_);
     clipTop_ = 0;
@@ -60,6 +68,7 @@ void SoftwareCanvas::ClearClip() {
 // [left, right) x [top, bottom); an empty box clips everything away.
 void SoftwareCanvas::SetClipRectangle(int left, int top, int right, int bottom) {
     SyncSize();
+    PaintGatheredBeforeClipChange();
     std::int64_t l = left, t = top, r = right, b = bottom;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
@@ -82,6 +91,7 @@ void SoftwareCanvas::SetClipRectangle(int left, int top, int right, int bottom) 
 // The clip is the elliptic region of the box, seen through the image.
 void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     SyncSize();
+    PaintGatheredBeforeClipChange();
     // Each face build sets the same ellipse again: the last one's rows are
     // kept and copied back instead of walking the outline anew.
     EllipseClip& last = lastEllipse_;
@@ -92,6 +102,7 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
         clipMinX_ = last.minX;
         clipMaxX_ = last.maxX;
         clipFullWidth_ = false;
+        clipRowsAlike_ = false;
         const std::size_t rows = last.lefts.size();
         if (rows > 0) {
             std::memcpy(clipLeft_.data() + clipTop_, last.lefts.data(), rows * sizeof(std::int32_t));
@@ -129,6 +140,7 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     clipMinX_ = xMin;
     clipMaxX_ = xMax;
     clipFullWidth_ = false;  // an ellipse's rows differ (a box this wide may not, but that is rare)
+    clipRowsAlike_ = false;
     if (clipTop_ >= clipBottom_ || clipMinX_ >= clipMaxX_) clipTop_ = clipBottom_ = 0;
     last.valid = true;
     last.box[0] = left;
@@ -155,7 +167,7 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
     if (x0 <= 0 && x1 >= width_ && clipFullWidth_ && gathering_ && y0 == 0 && y1 == height_) {
         // The whole image: it hides everything gathered so far and becomes
         // the ground under what follows.
-        gathered_.clear();
+        DropGathered();
         ground_ = pixel;
         hasGround_ = true;
         return;
@@ -163,6 +175,18 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
     if (x0 <= 0 && x1 >= width_ && clipFullWidth_ && !gathering_) {
         // Whole rows of an unclipped image: one contiguous block.
         FillPixels(image_.row(static_cast<int>(y0)), static_cast<std::size_t>((y1 - y0) * width_), pixel);
+        return;
+    }
+    if (gathering_ && clipRowsAlike_) {
+        // Every row of it is the same span: gathered once for all of them.
+        const std::int64_t l = std::max<std::int64_t>(x0, clipLeft_[y0]);
+        const std::int64_t r = std::min<std::int64_t>(x1, clipRight_[y0]);
+        if (l < r) GatherBand(y0, y1, l, r, pixel, false);
+        return;
+    }
+    if (gathering_) {
+        // Gathered once too, and cut to each row's clip when painted.
+        GatherBand(y0, y1, std::max<std::int64_t>(x0, 0), std::min<std::int64_t>(x1, width_), pixel, true);
         return;
     }
     for (std::int64_t y = y0; y < y1; ++y)
@@ -184,101 +208,6 @@ void SoftwareCanvas::FillRegion(const Region& region, COLORREF colour) {
     const Pixel pixel = BrushPixel(colour);
     for (const Span& span : region.spans)
         FillSpan(span.y, span.left, span.right, pixel);
-}
-
-void SoftwareCanvas::Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
-    gathered_.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(left),
-                         static_cast<std::int32_t>(right), pixel});
-}
-
-void SoftwareCanvas::BeginRows() {
-    SyncSize();
-    gathering_ = true;
-}
-
-void SoftwareCanvas::EndRows() {
-    SyncSize();
-    PaintGathered();
-    gathering_ = false;
-}
-
-// The gathered spans sorted by row, keeping their order within a row (a
-// counting sort), then each row painted once.  Rows whose pixels all get
-// one colour (the ground alone, or a last span over the whole width) are
-// painted together as blocks.
-void SoftwareCanvas::PaintGathered() {
-    const bool ground = hasGround_;
-    hasGround_ = false;
-    if (gathered_.empty() && !ground) return;
-    std::int32_t top = ground ? 0 : gathered_[0].y;
-    std::int32_t bottom = ground ? height_ - 1 : gathered_[0].y;
-    for (const GatheredSpan& s : gathered_) {
-        top = std::min(top, s.y);
-        bottom = std::max(bottom, s.y);
-    }
-    const std::size_t rows = static_cast<std::size_t>(bottom - top) + 1;
-    gatheredRows_.assign(rows + 1, 0);
-    for (const GatheredSpan& s : gathered_)
-        ++gatheredRows_[static_cast<std::size_t>(s.y - top) + 1];
-    for (std::size_t r = 1; r <= rows; ++r)
-        gatheredRows_[r] += gatheredRows_[r - 1];
-    gatheredByRow_.resize(gathered_.size());
-    {
-        std::vector<std::uint32_t>& next = gatheredRows_;
-        for (const GatheredSpan& s : gathered_)
-            gatheredByRow_[next[static_cast<std::size_t>(s.y - top)]++] = s;
-        // next[r] now holds the end of row r, which is the start of row r + 1.
-        for (std::size_t r = rows; r > 0; --r)
-            next[r] = next[r - 1];
-        next[0] = 0;
-    }
-    gathered_.clear();
-
-    const GatheredSpan* spans = gatheredByRow_.data();
-    std::size_t blockStart = 0, blockRows = 0;  // pending whole rows of one colour
-    Pixel blockPixel = 0;
-    auto flushBlock = [&] {
-        if (blockRows == 0) return;
-        FillPixels(image_.row(static_cast<int>(blockStart)), blockRows * static_cast<std::size_t>(width_),
-                   blockPixel);
-        blockRows = 0;
-    };
-    auto addBlockRow = [&](std::size_t y, Pixel pixel) {
-        if (blockRows > 0 && (blockPixel != pixel || blockStart + blockRows != y)) flushBlock();
-        if (blockRows == 0) {
-            blockStart = y;
-            blockPixel = pixel;
-        }
-        ++blockRows;
-    };
-    for (std::size_t r = 0; r < rows; ++r) {
-        const std::size_t first = gatheredRows_[r], end = gatheredRows_[r + 1];
-        const std::size_t y = static_cast<std::size_t>(top) + r;
-        if (first == end) {
-            if (ground) addBlockRow(y, ground_);
-            continue;
-        }
-        const GatheredSpan& last = spans[end - 1];
-        if (last.left == 0 && last.right == width_) {
-            // The last span covers the row: nothing under it shows.
-            addBlockRow(y, last.pixel);
-            continue;
-        }
-        flushBlock();
-        PaintRow(image_.row(static_cast<int>(y)), spans + first, end - first, ground ? &ground_ : nullptr);
-    }
-    flushBlock();
-}
-
-// One row's spans over the ground, in the order they came.  The row stays
-// in the processor's nearest cache while it is painted, so what the spans
-// paint over each other costs no memory traffic: memory sees each pixel once.
-void SoftwareCanvas::PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count, const Pixel* ground) {
-    if (ground != nullptr) FillPixels(row, static_cast<std::size_t>(width_), *ground);
-    for (std::size_t i = 0; i < count; ++i) {
-        FillPixels(row + spans[i].left, static_cast<std::size_t>(spans[i].right - spans[i].left),
-                   spans[i].pixel);
-    }
 }
 
 }  // namespace sorika

@@ -42,11 +42,12 @@ public:
     void FillRegion(const Region& region, COLORREF colour);
 
     // From BeginRows to EndRows the primitives' spans are gathered instead
-    // of painted, and EndRows paints them row by row, each row's spans in
-    // their order while the row is in the cache: the pixels that painting
-    // them as they come gives, with memory written once a pixel however
+    // of painted, and EndRows paints them row by row: the pixels that
+    // painting them as they come gives, with each pixel written once however
     // much the shapes overlap.  StretchImage and CopyImage paint what is
-    // gathered first.  A change of the image's size drops what is gathered.
+    // gathered first, and so does a change of the clip after rectangles
+    // under an elliptic clip.  A change of the image's size drops what is
+    // gathered.
     void BeginRows();
     void EndRows();
 
@@ -78,9 +79,28 @@ private:
     };
 
     struct GatheredSpan {
-        std::int32_t y;
         std::int32_t left;
         std::int32_t right;  // exclusive
+        Pixel pixel;
+        std::uint32_t previous;  // the row's span gathered before this one, plus one; 0 for none
+        std::uint32_t count;     // the row's spans up to this one
+    };
+    struct GatheredBand {  // one span over the rows [top, bottom)
+        std::int32_t top;
+        std::int32_t bottom;
+        std::int32_t left;
+        std::int32_t right;
+        Pixel pixel;
+        std::uint32_t after;  // the number of row spans gathered before it
+        bool clipped;         // still to be cut to each row's clip, which stays as it is while gathered
+    };
+    struct Covered {  // pixels of a row that later spans have taken
+        std::int32_t left;
+        std::int32_t right;
+    };
+    struct Piece {  // pixels of a row and their final colour
+        std::int32_t left;
+        std::int32_t right;
         Pixel pixel;
     };
 
@@ -88,8 +108,15 @@ private:
     // One span, already inside the clip: gathered or painted.
     void PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
+    void GatherBand(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right, Pixel pixel,
+                    bool clipped);
+    void PaintGatheredBeforeClipChange();
     void PaintGathered();
-    void PaintRow(Pixel* row, const GatheredSpan* spans, std::size_t count, const Pixel* ground);
+    void DropGathered();
+    std::int64_t ActivateBands(std::int64_t y);
+    void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground);
+    void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
+    void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel);
@@ -132,6 +159,7 @@ private:
     std::int64_t clipMinX_ = 0;  // bounds of all clip spans
     std::int64_t clipMaxX_ = 0;
     bool clipFullWidth_ = false;  // every clip row spans the whole image width
+    bool clipRowsAlike_ = false;  // every clip row allows the same pixels
     std::vector<std::int32_t> clipLeft_;
     std::vector<std::int32_t> clipRight_;
     // The last elliptic clip: its box and the clip it gave, for this size.
@@ -157,11 +185,21 @@ private:
     std::vector<Pixel> rowBuffer_;
     std::vector<Pixel> andBuffer_;
     bool gathering_ = false;
-    std::vector<GatheredSpan> gathered_;
+    std::vector<GatheredSpan> gathered_;  // every row's spans, in the order they came
+    std::vector<std::uint32_t> rowLast_;  // per row: its last span's index plus one; 0 for none
+    std::int64_t gatheredTop_ = 0;        // the rows [gatheredTop_, gatheredBottom_) hold spans
+    std::int64_t gatheredBottom_ = 0;
     bool hasGround_ = false;  // a fill of the whole image lies under the gathered spans
     Pixel ground_ = 0;
-    std::vector<GatheredSpan> gatheredByRow_;
-    std::vector<std::uint32_t> gatheredRows_;
+    std::vector<GatheredBand> bands_;  // in the order they came
+    std::vector<std::uint32_t> activeBands_;  // the bands over the row being painted, in their order
+    bool clippedBands_ = false;               // some band is to be cut to the clip's rows
+    bool clippedActive_ = false;              // some band over the row being painted is
+    std::uint32_t maxRowSpans_ = 0;           // the most spans gathered on one row
+    std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
+    std::size_t coveredCount_ = 0;
+    std::vector<Piece> pieces_;  // the last row resolved
+    std::size_t pieceCount_ = 0;
 };
 
 }  // namespace sorika

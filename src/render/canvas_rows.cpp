@@ -1,0 +1,234 @@
+// Gathered rows: from BeginRows to EndRows the primitives' spans are kept
+// per row, and each row is then painted once, from left to right.
+#include <algorithm>
+
+#include "render/canvas_detail.h"
+#include "render/software_canvas.h"
+
+namespace sorika {
+
+using namespace canvas_detail;
+
+void SoftwareCanvas::BeginRows() {
+    SyncSize();
+    gathering_ = true;
+}
+
+void SoftwareCanvas::EndRows() {
+    SyncSize();
+    PaintGathered();
+    gathering_ = false;
+}
+
+// Each row's spans are chained from its last one back to its first: the
+// order ResolveRow takes them in.  A span of the colour of the row's last
+// one that overlaps or touches it joins it when nothing has been gathered
+// over that one since (a polygon's outline beside its interior, mostly).
+void SoftwareCanvas::Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
+    std::uint32_t& last = rowLast_[static_cast<std::size_t>(y)];
+    if (last != 0) {
+        GatheredSpan& s = gathered_[last - 1];
+        const bool nothingOver = bands_.empty() || bands_.back().after < last;
+        if (s.pixel == pixel && left <= s.right && right >= s.left && nothingOver) {
+            s.left = std::min(s.left, static_cast<std::int32_t>(left));
+            s.right = std::max(s.right, static_cast<std::int32_t>(right));
+            return;
+        }
+    }
+    const std::uint32_t count = last == 0 ? 1 : gathered_[last - 1].count + 1;
+    maxRowSpans_ = std::max(maxRowSpans_, count);
+    gathered_.push_back({static_cast<std::int32_t>(left), static_cast<std::int32_t>(right), pixel, last, count});
+    last = static_cast<std::uint32_t>(gathered_.size());
+    gatheredTop_ = std::min(gatheredTop_, y);
+    gatheredBottom_ = std::max(gatheredBottom_, y + 1);
+}
+
+// The same span on the rows [top, bottom), inside the image and the clip's
+// rows; inside each row's clip too unless clipped.
+void SoftwareCanvas::GatherBand(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right,
+                                Pixel pixel, bool clipped) {
+    bands_.push_back({static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom),
+                      static_cast<std::int32_t>(left), static_cast<std::int32_t>(right), pixel,
+                      static_cast<std::uint32_t>(gathered_.size()), clipped});
+    clippedBands_ = clippedBands_ || clipped;
+    gatheredTop_ = std::min(gatheredTop_, top);
+    gatheredBottom_ = std::max(gatheredBottom_, bottom);
+}
+
+void SoftwareCanvas::DropGathered() {
+    if (gatheredTop_ < gatheredBottom_)
+        std::fill(rowLast_.begin() + gatheredTop_, rowLast_.begin() + gatheredBottom_, 0);
+    gathered_.clear();
+    bands_.clear();
+    clippedBands_ = false;
+    maxRowSpans_ = 0;
+    gatheredTop_ = height_;
+    gatheredBottom_ = 0;
+}
+
+// Bands cut to the clip's rows when painted need the clip they were
+// gathered under: what is gathered is painted before the clip changes.
+void SoftwareCanvas::PaintGatheredBeforeClipChange() {
+    if (clippedBands_) PaintGathered();
+}
+
+// Each row painted once, top to bottom, from its pieces (ResolveRow).  A
+// row with no spans of its own under the same bands as the row above has
+// that row's pieces again.  Rows of one colour are painted together as
+// blocks.
+void SoftwareCanvas::PaintGathered() {
+    const bool ground = hasGround_;
+    hasGround_ = false;
+    if (gathered_.empty() && bands_.empty() && !ground) return;
+    const std::int64_t top = ground ? 0 : gatheredTop_;
+    const std::int64_t bottom = ground ? height_ : gatheredBottom_;
+    std::int64_t blockStart = 0, blockRows = 0;  // pending whole rows of one colour
+    Pixel blockPixel = 0;
+    auto flushBlock = [&] {
+        if (blockRows == 0) return;
+        FillPixels(image_.row(static_cast<int>(blockStart)), static_cast<std::size_t>(blockRows * width_),
+                   blockPixel);
+        blockRows = 0;
+    };
+    // Room for the most pieces a row can have: at most two for each of its
+    // spans and bands, and the ground between them.
+    const std::size_t most = maxRowSpans_ + bands_.size() + 1;
+    if (covered_.size() < most) covered_.resize(most);
+    if (pieces_.size() < 2 * most) pieces_.resize(2 * most);
+    activeBands_.clear();
+    std::int64_t bandsChange = top;  // the next row where a band starts or ends
+    bool reusable = false;           // pieces_ holds the row above's, which had no spans of its own
+    for (std::int64_t y = top; y < bottom; ++y) {
+        if (y == bandsChange) {
+            bandsChange = ActivateBands(y);
+            reusable = false;
+        }
+        const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
+        if (last != 0 || !reusable) ResolveRow(y, last, ground ? &ground_ : nullptr);
+        reusable = last == 0 && !clippedActive_;
+        const Piece* p = pieces_.data();
+        if (pieceCount_ == 1 && p[0].left == 0 && p[0].right == width_) {
+            if (blockRows > 0 && (blockPixel != p[0].pixel || blockStart + blockRows != y)) flushBlock();
+            if (blockRows++ == 0) {
+                blockStart = y;
+                blockPixel = p[0].pixel;
+            }
+            continue;
+        }
+        flushBlock();
+        Pixel* row = image_.row(static_cast<int>(y));
+        for (std::size_t i = 0; i < pieceCount_; ++i)
+            FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
+    }
+    flushBlock();
+    DropGathered();
+}
+
+// The bands over row y, in their order, into activeBands_; returns the next
+// row where that changes.
+std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
+    activeBands_.clear();
+    clippedActive_ = false;
+    std::int64_t next = height_;
+    for (std::size_t i = 0; i < bands_.size(); ++i) {
+        const GatheredBand& b = bands_[i];
+        if (b.top > y) {
+            next = std::min<std::int64_t>(next, b.top);
+        } else if (b.bottom > y) {
+            activeBands_.push_back(static_cast<std::uint32_t>(i));
+            clippedActive_ = clippedActive_ || b.clipped;
+            next = std::min<std::int64_t>(next, b.bottom);
+        }
+    }
+    return next;
+}
+
+// The pieces of one row into pieces_, sorted from left to right.  The row's
+// spans and bands are taken from the last to the first, each taking the
+// pixels no later one has taken, and the ground what is left: the colours
+// they painted in their order leave, each pixel in one piece.  The pieces
+// are written from left to right because stores that go back along a row
+// cost several times more once it is out of the nearest caches.
+void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground) {
+    coveredCount_ = 0;
+    pieceCount_ = 0;
+    std::size_t band = activeBands_.size();
+    for (std::uint32_t k = last;;) {
+        // The later of the row's span k and its latest band not taken yet.
+        if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
+            const GatheredBand& b = bands_[activeBands_[--band]];
+            const auto row = static_cast<std::size_t>(y);
+            const std::int32_t left = b.clipped ? std::max(b.left, clipLeft_[row]) : b.left;
+            const std::int32_t right = b.clipped ? std::min(b.right, clipRight_[row]) : b.right;
+            if (left >= right) continue;
+            TakeUncovered(left, right, b.pixel);
+        } else if (k != 0) {
+            const GatheredSpan& s = gathered_[k - 1];
+            TakeUncovered(s.left, s.right, s.pixel);
+            k = s.previous;
+        } else {
+            break;
+        }
+        if (coveredCount_ == 1 && covered_[0].left <= 0 && covered_[0].right >= width_) break;
+    }
+    if (ground != nullptr) {
+        std::int32_t x = 0;
+        for (std::size_t i = 0; i < coveredCount_; ++i) {
+            const Covered c = covered_[i];
+            if (c.left > x) AddPiece(x, c.left, *ground);
+            x = c.right;
+        }
+        if (x < width_) AddPiece(x, width_, *ground);
+    }
+    // A few pieces, taken from the right to the left for shapes side by side
+    // and from the middle outward for nested ones: turned round when the
+    // first lies right of the last, then an insertion sort.
+    Piece* p = pieces_.data();
+    const std::size_t n = pieceCount_;
+    if (n > 1 && p[n - 1].left < p[0].left) std::reverse(p, p + n);
+    for (std::size_t i = 1; i < n; ++i) {
+        const Piece v = p[i];
+        std::size_t j = i;
+        for (; j > 0 && p[j - 1].left > v.left; --j)
+            p[j] = p[j - 1];
+        p[j] = v;
+    }
+}
+
+// The part of [left, right) no later span has taken becomes pieces of this
+// colour, and the whole of it is taken.  The taken pixels are kept as
+// sorted, disjoint, non-touching intervals.
+void SoftwareCanvas::TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel) {
+    std::size_t n = coveredCount_;
+    Covered* c = covered_.data();
+    std::size_t i = 0;
+    while (i < n && c[i].right < left)
+        ++i;
+    // Intervals i .. j - 1 overlap or touch the span; the gaps between them are its own.
+    std::size_t j = i;
+    std::int32_t x = left;
+    for (; j < n && c[j].left <= right; ++j) {
+        if (c[j].left > x) AddPiece(x, c[j].left, pixel);
+        x = std::max(x, c[j].right);
+    }
+    if (x < right) AddPiece(x, right, pixel);
+    const Covered merged =
+        i == j ? Covered{left, right} : Covered{std::min(left, c[i].left), std::max(right, c[j - 1].right)};
+    if (i == j) {  // a new interval at i
+        for (std::size_t m = n; m > i; --m)
+            c[m] = c[m - 1];
+        ++n;
+    } else {  // intervals i .. j - 1 become one
+        for (std::size_t m = j; m < n; ++m)
+            c[i + 1 + m - j] = c[m];
+        n -= j - i - 1;
+    }
+    c[i] = merged;
+    coveredCount_ = n;
+}
+
+void SoftwareCanvas::AddPiece(std::int32_t left, std::int32_t right, Pixel pixel) {
+    pieces_[pieceCount_++] = {left, right, pixel};
+}
+
+}  // namespace sorika
