@@ -295,13 +295,14 @@ def gen_big_stretch(rng, size):
     """Sources up to 260 pixels a side shrunk by factors around the shrink's
     switches: exact halves (a pair a column), 1-2, 2-3 and 3-4 sources a
     column, runs of exactly a power of two and runs past 16; often onto the
-    whole canvas or past it.  Smaller sources have one or two bits cleared
+    whole canvas or past it, and sometimes stretched up.  Smaller sources have one or two bits cleared
     in each pixel, so an AND of a pixel too many or too few shows."""
     sw, sh = rng.randint(1, 260), rng.randint(1, 260)
 
     def dest(s):
         return max(1, rng.choice([s // 2, (s + 1) // 2, s // 2 + 1, s // 3, s * 2 // 3, s // 4, s // 16,
-                                  s // 17 + 1, rng.randint(1, s), rng.randint(1, size + 8), size, 1]))
+                                  s // 17 + 1, rng.randint(1, s), rng.randint(1, size + 8), size, 1,
+                                  s + rng.randint(0, 3 * s)]))
 
     dw, dh = dest(sw), dest(sh)
     if sw * sh <= 3000:
