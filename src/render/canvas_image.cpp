@@ -138,19 +138,23 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
 // every column the AND of two windows that cover its sources between them
 // (no column takes more than twice the window).
 void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& plan) {
+    // Raw pointers and copies: the pixel stores must not make the compiler
+    // reload the plan on every step.
     Pixel* out = rowBuffer_.data();
-    const SourceRun* runs = columns_.data();  // raw: stores must not reload the plan
+    const SourceRun* runs = columns_.data();
+    const std::size_t cols = plan.cols;
+    const std::int32_t window = plan.window;
     if (plan.kind == StretchColumns::kBlocks) {
         GatherBlocks(out, combined, gatherFrom_.data(), gatherLanes_.data(), gatherFrom_.size());
     } else if (plan.kind == StretchColumns::kOne) {
-        for (std::size_t k = 0; k < plan.cols; ++k)
+        for (std::size_t k = 0; k < cols; ++k)
             out[k] = combined[runs[k].first];
     } else if (plan.kind == StretchColumns::kPairs) {
-        AndPairs(out, combined + runs[0].first, plan.cols);
+        AndPairs(out, combined + runs[0].first, cols);
     } else {
-        const Pixel* w = AndWindows(combined, plan.width, plan.window, windowBuffer_.data());
-        for (std::size_t k = 0; k < plan.cols; ++k)
-            out[k] = w[runs[k].first] & w[runs[k].last - plan.window];
+        const Pixel* w = AndWindows(combined, plan.width, window, windowBuffer_.data());
+        for (std::size_t k = 0; k < cols; ++k)
+            out[k] = w[runs[k].first] & w[runs[k].last - window];
     }
 }
 

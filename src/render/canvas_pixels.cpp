@@ -85,13 +85,15 @@ SORIKA_WIDEST_VECTORS void AndPairs(Pixel* out, const Pixel* in, std::size_t n) 
 
 // Sixteen pixels at a time, each block one shuffle of the sixteen source
 // pixels from from[b] on.  Clang has no shuffle by a mask known only at run
-// time: it takes them one by one.
+// time: it reads the same block and picks its lanes one by one.
 SORIKA_WIDEST_VECTORS void GatherBlocks(Pixel* out, const Pixel* in, const std::int32_t* from,
                                         const Pixel* lanes, std::size_t blocks) {
     for (std::size_t b = 0; b < blocks; ++b) {
 #if defined(__clang__)
+        Pixel v[kGatherBlock];
+        std::memcpy(v, in + from[b], sizeof v);
         for (std::size_t k = 0; k < kGatherBlock; ++k)
-            out[b * kGatherBlock + k] = in[from[b] + lanes[b * kGatherBlock + k]];
+            out[b * kGatherBlock + k] = v[lanes[b * kGatherBlock + k] % kGatherBlock];
 #else
         static_assert(sizeof(PixelLanes) == kGatherBlock * sizeof(Pixel));
         PixelLanes v, m;
