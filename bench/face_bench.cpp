@@ -137,8 +137,9 @@ BENCHMARK(BM_Stretch)
     ->Unit(benchmark::kMicrosecond);
 
 // A source of the given size with no structure onto the given destination:
-// the canvas benchmark's 2 x shrink and 3 x stretch up at 1024 x 1024.
-// args: destination width, height, source width, height
+// the canvas benchmark's 2 x shrink and 3 x stretch up at 1024 x 1024, odd
+// factors either way, full HD from larger sources, and a different factor
+// along each axis.  args: destination width, height, source width, height
 void BM_StretchSource(benchmark::State& state) {
     const Size s{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     Image source(static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
@@ -156,7 +157,15 @@ void BM_StretchSource(benchmark::State& state) {
 }
 BENCHMARK(BM_StretchSource)
     ->Args({1024, 1024, 2048, 2048})
+    ->Args({1024, 1024, 3072, 3072})
+    ->Args({1024, 1024, 1536, 1536})
+    ->Args({1920, 1080, 2880, 1620})
+    ->Args({1920, 1080, 3840, 2160})
+    ->Args({1024, 1024, 2048, 512})
+    ->Args({1024, 1024, 512, 2048})
     ->Args({1024, 1024, 341, 341})
+    ->Args({1024, 1024, 683, 683})
+    ->Args({1024, 1024, 100, 100})
     ->Unit(benchmark::kMicrosecond);
 
 // The design dialog's slider: every step rebuilds the face image as the
@@ -242,6 +251,15 @@ void BM_FloorRead(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FloorRead)->Args({640, 480})->Args({2048, 2048})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorRead)
+    ->Args({640, 480})
+    ->Args({2048, 2048})
+    ->Args({3072, 3072})
+    ->Args({1536, 1536})
+    ->Args({2880, 1620})
+    ->Args({3840, 2160})
+    ->Args({2048, 512})
+    ->Args({512, 2048})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -166,11 +166,20 @@ for si, (w, h) in enumerate(SIZES):
     cells.append(cell(t, *ratios))
 rows.append(('640×480 picture onto the client', cells))
 table('picture face (goals: 48² ≤ 1.5×read; shrink ≤ 2×(read+write); up ≤ 1.5×F)', heads, rows)
-read2k = face.get('BM_FloorRead/2048/2048')
-rows = [('2048² shrunk 2 × onto 1024²', [cell(face.get('BM_StretchSource/1024/1024/2048/2048'),
-                                              ('(read+write)', (read2k or 0) + fill(2)), ('F', fill(2)))]),
-        ('341² stretched 3 × up onto 1024²', [cell(face.get('BM_StretchSource/1024/1024/341/341'), ('F', fill(2)))])]
-table('stretch at 1024²', ['µs'], rows)
+# Sources of no structure: shrinks beside one read of the source plus one
+# fill of the destination, stretches up (and the non-uniform cases) beside F.
+STRETCHES = [(1024, 1024, 2048, 2048, 2), (1024, 1024, 3072, 3072, 2), (1024, 1024, 1536, 1536, 2),
+             (1920, 1080, 2880, 1620, 3), (1920, 1080, 3840, 2160, 3), (1024, 1024, 2048, 512, 2),
+             (1024, 1024, 512, 2048, 2), (1024, 1024, 341, 341, 2), (1024, 1024, 683, 683, 2),
+             (1024, 1024, 100, 100, 2)]
+rows = []
+for w, h, sw, sh, si in STRETCHES:
+    src_read = face.get(f'BM_FloorRead/{sw}/{sh}')
+    ratios = [('F', fill(si))]
+    if src_read and sw * sh > w * h:
+        ratios.append(('(read+write)', src_read + fill(si)))
+    rows.append((f'{sw}×{sh} onto {w}×{h}', [cell(face.get(f'BM_StretchSource/{w}/{h}/{sw}/{sh}'), *ratios)]))
+table('stretch of a source without structure (goals: shrink ≤ 2×(read+write); up ≤ 1.5×F)', ['µs'], rows)
 
 OPS = [('FillRectangle', 'rect'), ('FillCircle', 'circle'), ('FillEllipse', 'ellipse'), ('FillChord', 'chord'),
        ('FillPolygon', 'star polygon'), ('FillPolygonQuad', 'quad polygon'), ('DrawLine', 'line'),

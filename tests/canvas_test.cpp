@@ -66,7 +66,7 @@ TEST_P(GoldenFixture, MatchesTheOracle) {
 
 INSTANTIATE_TEST_SUITE_P(Canvas, GoldenFixture,
                          testing::Values("rects", "ellipses", "circles", "regions", "lines", "polys",
-                                         "chords", "images", "clips", "colours", "syntax"),
+                                         "chords", "images", "stretches", "clips", "colours", "syntax"),
                          [](const testing::TestParamInfo<const char*>& param) {
                              return std::string(param.param);
                          });

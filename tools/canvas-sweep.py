@@ -273,6 +273,8 @@ def gen_chord(rng, size):
 
 
 def gen_stretch(rng, size):
+    if rng.random() < 0.3:
+        return gen_big_stretch(rng, size)
     sw, sh = rng.randint(1, 14), rng.randint(1, 14)
     ops = []
     if rng.random() < 0.5:
@@ -286,6 +288,34 @@ def gen_stretch(rng, size):
     # Halves: every column (row) the AND of two sources.
     dw = rng.choice([1, 1, 2, rng.randint(1, sw), rng.randint(1, 40), max(1, sw // 2)])
     dh = rng.choice([1, 1, 2, rng.randint(1, sh), rng.randint(1, 40), max(1, sh // 2)])
+    return stretch_op(rng, ops, dw, dh)
+
+
+def gen_big_stretch(rng, size):
+    """Sources up to 260 pixels a side shrunk by factors around the shrink's
+    switches: exact halves (a pair a column), 1-2, 2-3 and 3-4 sources a
+    column, runs of exactly a power of two and runs past 16; often onto the
+    whole canvas or past it, and sometimes stretched up.  Smaller sources have one or two bits cleared
+    in each pixel, so an AND of a pixel too many or too few shows."""
+    sw, sh = rng.randint(1, 260), rng.randint(1, 260)
+
+    def dest(s):
+        return max(1, rng.choice([s // 2, (s + 1) // 2, s // 2 + 1, s // 3, s * 2 // 3, s // 4, s // 16,
+                                  s // 17 + 1, rng.randint(1, s), rng.randint(1, size + 8), size, 1,
+                                  s + rng.randint(0, 3 * s)]))
+
+    dw, dh = dest(sw), dest(sh)
+    if sw * sh <= 3000:
+        rows = [" ".join("0x%06X" % (0xFFFFFF & ~(1 << rng.randrange(24)) & ~(1 << rng.randrange(24)))
+                         for _ in range(sw)) for _ in range(sh)]
+        ops = ["image %d %d\n%s" % (sw, sh, "\n".join(rows))]
+    else:
+        ops = ["testimage %d %d" % (sw, sh)]
+    ops += clip_op(rng, size)
+    return stretch_op(rng, ops, dw, dh)
+
+
+def stretch_op(rng, ops, dw, dh):
     if rng.random() < 0.05:
         dw = rng.randint(100, 5000)
     if rng.random() < 0.05:

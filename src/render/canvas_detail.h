@@ -79,6 +79,15 @@ void FillLongRun(Pixel* p, std::size_t n, Pixel v);
 // out[k] = a[k] & b[k] for k < n, in vector blocks; out may be a.
 void AndRows(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n);
 
+// out[k] = in[2k] & in[2k + 1] for k < n, in vector blocks.
+void AndPairs(Pixel* out, const Pixel* in, std::size_t n);
+
+// Block b of kGatherBlock pixels of out takes pixel lanes[k] of the
+// kGatherBlock pixels of in from from[b] on, for each of its pixels k.
+constexpr std::size_t kGatherBlock = 16;
+void GatherBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
+                  std::size_t blocks);
+
 // Fills n pixels.  Short spans (most spans of small shapes) are written
 // inline, ending with overlapping four-pixel stores instead of a loop of
 // single ones; long ones go to FillLongRun.

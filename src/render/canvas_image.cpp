@@ -15,8 +15,8 @@ using namespace canvas_detail;
 // the pixel under its centre with exact halves going down.  Shrinking, source
 // j goes to destination ((2j + 1) d - 1) / (2s) and each destination pixel is
 // the AND of the sources that go to it, except that onto a length of 1 the
-// last source pixel is left out (none is when mirrored).  The mapping is fixed by the whole
-// destination; clipping only hides pixels.
+// last source pixel is left out (none is when mirrored).  The mapping is
+// fixed by the whole destination; clipping only hides pixels.
 namespace {
 
 struct Run {
@@ -39,7 +39,124 @@ Run StretchSources(std::int64_t i, std::int64_t s, std::int64_t d, bool mirrored
     return {first(i), first(i + 1)};
 }
 
+// The source rows of one destination row ANDed into acc (n pixels from
+// column first on); a single source row is used as it is.
+const Pixel* CombineRows(const Image& image, Run rows, std::int64_t first, std::size_t n, Pixel* acc) {
+    const Pixel* row = image.row(static_cast<int>(rows.first)) + first;
+    if (rows.last - rows.first == 1) return row;
+    AndRows(acc, row, image.row(static_cast<int>(rows.first + 1)) + first, n);
+    for (std::int64_t r = rows.first + 2; r < rows.last; ++r)
+        AndRows(acc, acc, image.row(static_cast<int>(r)) + first, n);
+    return acc;
+}
+
+// The AND of every window of `window` (a power of two) neighbouring pixels
+// of in's n: element j of the result covers in[j .. j + window).  Each step
+// doubles the window, ANDing a window with the one that follows it; the two
+// halves of scratch (2n pixels) take turns.
+const Pixel* AndWindows(const Pixel* in, std::size_t n, std::int32_t window, Pixel* scratch) {
+    const Pixel* cur = in;
+    Pixel* next = scratch;
+    for (std::size_t q = 1; q < static_cast<std::size_t>(window); q *= 2) {
+        AndRows(next, cur, cur + q, n - (2 * q - 1));
+        cur = next;
+        next = next == scratch ? scratch + n : scratch;
+    }
+    return cur;
+}
+
+// The gather of one source pixel a column as blocks of kGatherBlock
+// columns, each from the kGatherBlock source pixels at from[b] (its first
+// source, moved back where fewer are left): a block of columns one source
+// apart or more would need more, so the caller plans this only where no
+// column takes a source more than one after its neighbour's.
+template <class SourceOf>
+void PlanGatherBlocks(std::size_t cols, std::size_t width, SourceOf sourceOf, std::vector<std::int32_t>& from,
+                      std::vector<Pixel>& lanes) {
+    const std::size_t blocks = (cols + kGatherBlock - 1) / kGatherBlock;
+    from.resize(blocks);
+    lanes.assign(blocks * kGatherBlock, 0);  // the columns past the last read the block's first source
+    for (std::size_t b = 0; b < blocks; ++b) {
+        from[b] = std::min(sourceOf(b * kGatherBlock), static_cast<std::int32_t>(width - kGatherBlock));
+        for (std::size_t k = b * kGatherBlock; k < std::min(cols, (b + 1) * kGatherBlock); ++k)
+            lanes[k] = static_cast<Pixel>(sourceOf(k) - from[b]);
+    }
+}
+
 }  // namespace
+
+// How the destination columns [x0, x1) take their sources: columns_ holds
+// the source columns of each, counted from `first`, and the kind says how a
+// row is made from them.
+struct SoftwareCanvas::StretchColumns {
+    // One source a column (gathered in blocks when stretching up), two, any number.
+    enum Kind { kBlocks, kOne, kPairs, kWindows };
+    Kind kind;
+    std::int64_t first;   // the first source column any destination column takes
+    std::size_t width;    // source columns taken, from first on
+    std::size_t cols;     // destination columns
+    std::int32_t window;  // kWindows: the largest power of two no source run is shorter than
+};
+
+SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width,
+                                                                  int imageWidth) {
+    const std::size_t cols = static_cast<std::size_t>(x1 - x0);
+    const std::int64_t dw = Abs(width);
+    columns_.resize(cols);
+    std::int64_t first = imageWidth, last = 0, shortest = imageWidth, longest = 0;
+    for (std::size_t k = 0; k < cols; ++k) {
+        const std::int64_t x = x0 + static_cast<std::int64_t>(k);
+        const Run run = StretchSources(width > 0 ? x : -x, imageWidth, dw, width < 0);
+        columns_[k] = {static_cast<std::int32_t>(run.first), static_cast<std::int32_t>(run.last)};
+        first = std::min(first, run.first);
+        last = std::max(last, run.last);
+        shortest = std::min(shortest, run.last - run.first);
+        longest = std::max(longest, run.last - run.first);
+    }
+    for (SourceRun& c : columns_) {
+        c.first -= static_cast<std::int32_t>(first);
+        c.last -= static_cast<std::int32_t>(first);
+    }
+    StretchColumns plan{StretchColumns::kWindows, first, static_cast<std::size_t>(last - first), cols, 1};
+    if (dw >= imageWidth && plan.width >= kGatherBlock) {
+        plan.kind = StretchColumns::kBlocks;
+        PlanGatherBlocks(
+            cols, plan.width, [&](std::size_t k) { return columns_[k].first; }, gatherFrom_, gatherLanes_);
+    } else if (longest == 1) {
+        plan.kind = StretchColumns::kOne;
+    } else if (shortest == 2 && longest == 2) {
+        plan.kind = StretchColumns::kPairs;  // neighbouring runs follow each other
+    } else {
+        while (plan.window * 2 <= shortest)
+            plan.window *= 2;
+    }
+    return plan;
+}
+
+// rowBuffer_ from the combined source row: one source pixel a column (in
+// blocks, which fill rowBuffer_ up to a whole block), each pair ANDed, or
+// every column the AND of two windows that cover its sources between them
+// (no column takes more than twice the window).
+void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& plan) {
+    // Raw pointers and copies: the pixel stores must not make the compiler
+    // reload the plan on every step.
+    Pixel* out = rowBuffer_.data();
+    const SourceRun* runs = columns_.data();
+    const std::size_t cols = plan.cols;
+    const std::int32_t window = plan.window;
+    if (plan.kind == StretchColumns::kBlocks) {
+        GatherBlocks(out, combined, gatherFrom_.data(), gatherLanes_.data(), gatherFrom_.size());
+    } else if (plan.kind == StretchColumns::kOne) {
+        for (std::size_t k = 0; k < cols; ++k)
+            out[k] = combined[runs[k].first];
+    } else if (plan.kind == StretchColumns::kPairs) {
+        AndPairs(out, combined + runs[0].first, cols);
+    } else {
+        const Pixel* w = AndWindows(combined, plan.width, window, windowBuffer_.data());
+        for (std::size_t k = 0; k < cols; ++k)
+            out[k] = w[runs[k].first] & w[runs[k].last - window];
+    }
+}
 
 void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int imageWidth,
                                   int imageHeight) {
@@ -50,31 +167,17 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     // A negative width or height mirrors: the destination then covers
     // width + 1 .. 0 and its pixel x is pixel -x of the unmirrored mapping,
     // so only column (row) 0 can show.
-    const std::int64_t dw = Abs(width), dh = Abs(height);
     const std::int64_t x0 = std::max<std::int64_t>(0, clipMinX_);
     const std::int64_t x1 = std::min<std::int64_t>(width > 0 ? width : 1, clipMaxX_);
     const std::int64_t y0 = std::max<std::int64_t>(0, clipTop_);
     const std::int64_t y1 = std::min<std::int64_t>(height > 0 ? height : 1, clipBottom_);
     if (x0 >= x1 || y0 >= y1) return;
 
-    const std::size_t cols = static_cast<std::size_t>(x1 - x0);
-    columns_.resize(cols);
-    bool single = true;
-    bool pairs = true;  // every column the AND of two neighbouring sources (a 2 x shrink)
-    std::int64_t srcFirst = imageWidth;
-    std::int64_t srcLast = 0;
-    for (std::size_t k = 0; k < cols; ++k) {
-        const std::int64_t x = x0 + static_cast<std::int64_t>(k);
-        const Run run = StretchSources(width > 0 ? x : -x, imageWidth, dw, width < 0);
-        columns_[k] = {static_cast<std::int32_t>(run.first), static_cast<std::int32_t>(run.last)};
-        single = single && run.last == run.first + 1;
-        pairs = pairs && run.last == run.first + 2;
-        srcFirst = std::min(srcFirst, run.first);
-        srcLast = std::max(srcLast, run.last);
-    }
-    rowBuffer_.resize(cols);
-    andBuffer_.resize(static_cast<std::size_t>(srcLast - srcFirst));
-
+    const StretchColumns plan = PlanStretchColumns(x0, x1, width, imageWidth);
+    rowBuffer_.resize(plan.kind == StretchColumns::kBlocks ? gatherLanes_.size() : plan.cols);
+    andBuffer_.resize(plan.width);
+    windowBuffer_.resize(plan.window > 1 ? 2 * plan.width : 0);
+    const std::int64_t dh = Abs(height);
     Run cached{-1, -1};
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t left = std::max<std::int64_t>(clipLeft_[y], x0);
@@ -83,43 +186,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
         const Run rows = StretchSources(height > 0 ? y : -y, imageHeight, dh, height < 0);
         if (rows.first != cached.first || rows.last != cached.last) {
             cached = rows;
-            // Raw pointers: the pixel stores must not make the compiler
-            // reload the column table on every step.
-            const SourceRun* runs = columns_.data();
-            Pixel* out = rowBuffer_.data();
-            const Pixel* src = image.row(static_cast<int>(rows.first));
-            if (rows.last - rows.first == 1 && single) {
-                for (std::size_t k = 0; k < cols; ++k)
-                    out[k] = src[runs[k].first];
-            } else {
-                // The rows ANDed into one first (a single row is used as
-                // it is), then the columns.
-                const Pixel* combined = src + srcFirst;
-                if (rows.last - rows.first > 1) {
-                    Pixel* acc = andBuffer_.data();
-                    const std::size_t n = andBuffer_.size();
-                    AndRows(acc, combined, image.row(static_cast<int>(rows.first + 1)) + srcFirst, n);
-                    for (std::int64_t r = rows.first + 2; r < rows.last; ++r) {
-                        AndRows(acc, acc, image.row(static_cast<int>(r)) + srcFirst, n);
-                    }
-                    combined = acc;
-                }
-                combined -= srcFirst;
-                if (pairs) {
-                    for (std::size_t k = 0; k < cols; ++k)
-                        out[k] = combined[runs[k].first] & combined[runs[k].first + 1];
-                } else if (single) {
-                    for (std::size_t k = 0; k < cols; ++k)
-                        out[k] = combined[runs[k].first];
-                } else {
-                    for (std::size_t k = 0; k < cols; ++k) {
-                        Pixel v = ~Pixel{0};
-                        for (std::int32_t j = runs[k].first; j < runs[k].last; ++j)
-                            v &= combined[j];
-                        out[k] = v;
-                    }
-                }
-            }
+            StretchRow(CombineRows(image, rows, plan.first, plan.width, andBuffer_.data()), plan);
         }
         CopyPixels(image_.row(static_cast<int>(y)) + left, rowBuffer_.data() + (left - x0),
                    static_cast<std::size_t>(right - left));

@@ -66,5 +66,46 @@ SORIKA_WIDEST_VECTORS void AndRows(Pixel* out, const Pixel* a, const Pixel* b, s
         out[i] = a[i] & b[i];
 }
 
+// Each pair of neighbouring pixels read as one 64-bit lane: its low half
+// ANDed with its high half is the pair's AND, whichever pixel lies in which
+// half.
+SORIKA_WIDEST_VECTORS void AndPairs(Pixel* out, const Pixel* in, std::size_t n) {
+    typedef std::uint64_t PairLanes __attribute__((vector_size(64)));
+    typedef Pixel HalfLanes __attribute__((vector_size(32)));
+    constexpr std::size_t k = sizeof(PairLanes) / sizeof(std::uint64_t);
+    std::size_t i = 0;
+    for (; i + k <= n; i += k) {
+        PairLanes x;
+        std::memcpy(&x, in + 2 * i, sizeof x);
+        x &= x >> 32;
+        const HalfLanes y = __builtin_convertvector(x, HalfLanes);
+        std::memcpy(out + i, &y, sizeof y);
+    }
+    for (; i < n; ++i)
+        out[i] = in[2 * i] & in[2 * i + 1];
+}
+
+// Sixteen pixels at a time, each block one shuffle of the sixteen source
+// pixels from from[b] on.  Clang has no shuffle by a mask known only at run
+// time: it reads the same block and picks its lanes one by one.
+SORIKA_WIDEST_VECTORS void GatherBlocks(Pixel* out, const Pixel* in, const std::int32_t* from,
+                                        const Pixel* lanes, std::size_t blocks) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+#if defined(__clang__)
+        Pixel v[kGatherBlock];
+        std::memcpy(v, in + from[b], sizeof v);
+        for (std::size_t k = 0; k < kGatherBlock; ++k)
+            out[b * kGatherBlock + k] = v[lanes[b * kGatherBlock + k] % kGatherBlock];
+#else
+        static_assert(sizeof(PixelLanes) == kGatherBlock * sizeof(Pixel));
+        PixelLanes v, m;
+        std::memcpy(&v, in + from[b], sizeof v);
+        std::memcpy(&m, lanes + b * kGatherBlock, sizeof m);
+        v = __builtin_shuffle(v, m);
+        std::memcpy(out + b * kGatherBlock, &v, sizeof v);
+#endif
+    }
+}
+
 }  // namespace canvas_detail
 }  // namespace sorika

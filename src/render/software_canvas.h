@@ -146,6 +146,9 @@ private:
     void BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h);
     std::size_t RingPosition(std::int64_t rx, std::int64_t ry) const;
     bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
+    struct StretchColumns;  // canvas_image.cpp
+    StretchColumns PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width, int imageWidth);
+    void StretchRow(const Pixel* combined, const StretchColumns& plan);
 
     Image& image_;
     int seenWidth_ = 0;  // the image's size when last seen
@@ -184,6 +187,9 @@ private:
     std::vector<SourceRun> columns_;
     std::vector<Pixel> rowBuffer_;
     std::vector<Pixel> andBuffer_;
+    std::vector<Pixel> windowBuffer_;
+    std::vector<std::int32_t> gatherFrom_;
+    std::vector<Pixel> gatherLanes_;
     bool gathering_ = false;
     std::vector<GatheredSpan> gathered_;  // every row's spans, in the order they came
     std::vector<std::uint32_t> rowLast_;  // per row: its last span's index plus one; 0 for none

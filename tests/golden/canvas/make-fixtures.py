@@ -2,7 +2,7 @@
 """Writes the canvas golden fixtures: NAME.ops (operations in the GDI oracle's
 language) and NAME.out (what the oracle under Wine wrote for them).
 
-    python3 tests/golden/canvas/make-fixtures.py [--oracle PATH]
+    python3 tests/golden/canvas/make-fixtures.py [--oracle PATH] [NAME ...]
 
 Each .ops is a table of representative cases.  Boxes whose ellipse walk
 stops short of the top and bottom rows are left out: the oracle paints
@@ -190,6 +190,40 @@ def images():
     return ops
 
 
+def stretches():
+    """Shrinks of every kind of column and row run: exact halves (odd widths,
+    clipped to an odd first column), runs of 1-2, 2-3, exactly 4, 5-6 and
+    over 16 sources, onto one pixel plain and mirrored, and a different
+    factor along each axis; stretches up from sources 16 pixels wide and
+    more.  Each source pixel has one or two of its 24 bits cleared, so an
+    AND that takes in a pixel too many or too few shows."""
+    import random
+    rng = random.Random(14)
+
+    def image(w, h):
+        rows = [" ".join("0x%06X" % (0xFFFFFF & ~(1 << rng.randrange(24)) & ~(1 << rng.randrange(24)))
+                         for _ in range(w)) for _ in range(h)]
+        return ["image %d %d" % (w, h)] + rows
+
+    cases = [  # canvas w h, source w h, destination w h, clip
+        (17, 3, 34, 6, 17, 3, None), (35, 2, 70, 4, 35, 2, None), (20, 4, 40, 8, 20, 4, "cliprect 3 1 17 3"),
+        (2, 2, 4, 2, 2, 1, None), (1, 1, 2, 2, 1, 1, None), (33, 3, 99, 9, 33, 3, None),
+        (24, 2, 96, 4, 24, 1, None), (20, 3, 110, 6, 20, 3, None), (34, 5, 51, 8, 34, 5, None),
+        (3, 3, 7, 7, 3, 3, None), (9, 2, 200, 3, 9, 2, None), (3, 3, 37, 5, 1, 1, None),
+        (3, 3, 37, 5, -1, -1, None), (3, 3, 37, 5, -5, 2, None), (20, 9, 40, 3, 20, 9, None),
+        (9, 20, 3, 40, 9, 20, None), (12, 8, 36, 24, 12, 8, "clipellipse 1 0 11 8"),
+        (31, 4, 64, 9, 31, 4, None), (16, 16, 2, 2, 1, 2, None), (3, 3, 2, 1, 1, 1, None),
+        # up, sixteen source pixels and more: the last block moved back, clipped
+        # to an odd first column, nearly one to one, one to one, mirrored
+        (40, 3, 16, 2, 40, 3, None), (35, 2, 17, 2, 35, 2, None), (31, 2, 20, 1, 31, 2, "cliprect 5 0 29 2"),
+        (41, 2, 40, 2, 41, 2, None), (16, 1, 16, 1, 16, 1, None), (4, 4, 16, 2, -40, 3, None)]
+    ops = ["# StretchBlt: " + " ".join(stretches.__doc__.split())]
+    for cw, ch, sw, sh, dw, dh, clip in cases:
+        ops += ["size %d %d %s" % (cw, ch, BG)] + image(sw, sh) + ([clip] if clip else [])
+        ops += ["stretch %d %d" % (dw, dh), "hex"]
+    return ops
+
+
 def clips():
     ops = ["# Every shape through an elliptic clip, then a rectangular one",
            "size 32 32 " + BG, "clipellipse 2 3 30 27", "rect 0 0 32 32 1", "circle 8 8 7 2",
@@ -227,7 +261,8 @@ def syntax():
 
 
 FIXTURES = {"rects": rects, "ellipses": ellipses, "circles": circles, "regions": regions,
-            "lines": lines, "polys": polys, "chords": chords, "images": images, "clips": clips,
+            "lines": lines, "polys": polys, "chords": chords, "images": images, "stretches": stretches,
+            "clips": clips,
             "colours": colours, "syntax": syntax}
 
 
@@ -235,11 +270,14 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--oracle", default=os.path.join(SHARED, "tools", "gdi-oracle", "gdi-oracle"))
     ap.add_argument("--gdiref", default=os.path.join(SHARED, "tools", "gdi-rules"))
+    ap.add_argument("names", nargs="*", help="the fixtures to write (all when none is named)")
     args = ap.parse_args()
     sys.path.insert(0, args.gdiref)
     global gdiref
     import gdiref  # noqa: E402
     for name, make in FIXTURES.items():
+        if args.names and name not in args.names:
+            continue
         text = "\n".join(make()) + "\n"
         with open(os.path.join(HERE, name + ".ops"), "w", newline="") as f:
             f.write(text)
