@@ -111,6 +111,7 @@ private:
     void LineRuns(LineWalk walk, Pixel pixel);
     void LineColumn(LineWalk walk, Pixel pixel);
     void Polygon(const Vertex* points, std::size_t count, Pixel pixel);
+    bool SmallPolygon(const Vertex* points, std::size_t count, Pixel pixel);
     void PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel);
     bool CollectEdges(const Vertex* points, std::size_t count, std::int64_t rowStart, std::int64_t rowEnd);
     void SweepEdges(std::int64_t rowEnd, Pixel pixel);
