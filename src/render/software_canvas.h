@@ -65,13 +65,32 @@ private:
         std::int64_t dy;
         int winding;
     };
-    struct RingPoint {
-        std::int64_t x;
-        std::int64_t y;
-        std::int64_t vx;  // from the centre to the pixel's corner nearest it, y up
-        std::int64_t vy;
-        int quadrant;
+    // The outline ring of a chord's circle (canvas_ellipse.cpp): 4 n ring
+    // indices over the n points of the walk of one quadrant.
+    struct ChordRing {
+        std::int64_t cx = 0, cy = 0, n = 0;
+        const Vertex* walk = nullptr;
+        Vertex Offsets(std::int64_t j) const;
+        Vertex PixelOf(std::int64_t j) const;
+        std::int64_t Position(std::int64_t rx, std::int64_t ry) const;
     };
+    struct ChordRow {
+        std::int64_t hi, lo;  // doubled X of the row's walk points
+        std::int64_t start, count;
+    };
+    struct ChordSelection {
+        std::int64_t start, count;  // ring indices [start, start + count), cyclically
+    };
+
+public:
+    // One crossing of a row by a polygon edge: the ceiling of its exact x and
+    // the edge's direction (+1 down, -1 up).
+    struct RowCrossing {
+        std::int64_t x;
+        int winding;
+    };
+
+private:
     struct SourceRun {
         std::int32_t first;
         std::int32_t last;  // exclusive
@@ -117,8 +136,8 @@ private:
     void SweepEdges(std::int64_t rowEnd, Pixel pixel);
     void FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
                         Pixel pixel);
-    void BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h);
-    std::size_t RingPosition(std::int64_t rx, std::int64_t ry) const;
+    void WalkChordRing(std::int64_t cx, std::int64_t cy, std::int64_t radius);
+    void ChordRowSpans(std::int64_t y, const ChordSelection& sel, const RowCrossing* line, Pixel pixel);
     bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
 
     Image& image_;
@@ -152,7 +171,8 @@ private:
     std::vector<Edge> sortedEdges_;
     std::vector<std::uint32_t> rowCounts_;
     std::vector<Edge> active_;
-    std::vector<RingPoint> ring_;
+    std::vector<ChordRow> chordRows_;
+    ChordRing ring_;
     std::vector<std::int64_t> crossings_;
     std::vector<SourceRun> columns_;
     std::vector<Pixel> rowBuffer_;
