@@ -48,11 +48,55 @@ void SoftwareCanvas::FillEllipse(int left, int top, int right, int bottom, COLOR
     FillEllipseBox(left, top, right, bottom, BrushPixel(colour));
 }
 
+namespace {
+
+// The rows of the small circles tick dots are (radius 1 to kTableRadius),
+// from the same walk as every ellipse, taken once: row cy +- d spans
+// cx +- halfWidth[radius][d].
+constexpr std::int64_t kTableRadius = 8;
+
+struct SmallCircles {
+    std::int64_t halfWidth[kTableRadius + 1][kTableRadius + 1];
+};
+
+const SmallCircles& SmallCircleRows() {
+    static const SmallCircles table = [] {
+        SmallCircles t;
+        for (auto& row : t.halfWidth) {
+            for (std::int64_t& w : row)
+                w = -1;  // a row the walk does not reach paints nothing
+        }
+        for (std::int64_t r = 1; r <= kTableRadius; ++r) {
+            // (2r + 1)-pixel boxes: the doubled offsets are even, twice the pixel offsets.
+            WalkEllipseRows(2 * r + 1, 2 * r + 1, [&](std::int64_t y2, std::int64_t x2) {
+                t.halfWidth[r][y2 / 2] = x2 / 2;
+                return true;
+            });
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 // The (2 radius + 1)-pixel box centred on pixel (x, y).
 void SoftwareCanvas::FillCircle(int x, int y, int radius, COLORREF colour) {
     SyncSize();
     const std::int64_t cx = x, cy = y, r = radius;
-    FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, BrushPixel(colour));
+    if (r < 1 || r > kTableRadius) {
+        FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, BrushPixel(colour));
+        return;
+    }
+    if (ClipEmpty() || cx + r < clipMinX_ || cx - r >= clipMaxX_ || cy + r < clipTop_ || cy - r >= clipBottom_)
+        return;
+    const Pixel pixel = BrushPixel(colour);
+    const std::int64_t* halfWidth = SmallCircleRows().halfWidth[r];
+    FillSpan(cy, cx - halfWidth[0], cx + halfWidth[0] + 1, pixel);
+    for (std::int64_t d = 1; d <= r; ++d) {
+        FillSpan(cy - d, cx - halfWidth[d], cx + halfWidth[d] + 1, pixel);
+        FillSpan(cy + d, cx - halfWidth[d], cx + halfWidth[d] + 1, pixel);
+    }
 }
 
 // A chord is the polygon through the pixels of a stretch of the circle's

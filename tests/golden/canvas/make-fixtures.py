@@ -99,7 +99,15 @@ def circles():
         x += 2 * r + 2
     ops += ["circle 2 20 4 9", "circle 46 22 6 10", "circle 24 19 -3 11", "circle 30 30 12 12",
             "mask", "# a large circle, the clock's dial size", "size 64 64 " + BG,
-            "circle 32 32 30 1", "circle 32 32 23 2", "circle 32 32 2 3", "mask"]
+            "circle 32 32 30 1", "circle 32 32 23 2", "circle 32 32 2 3", "mask",
+            "# the small circles of tick dots (radius 1 to 8 from a table) beside radius 9,",
+            "# cut by the canvas edges and by an elliptic clip", "size 40 22 " + BG,
+            "circle 9 10 8 1", "circle 29 10 9 2", "circle 0 0 3 3", "circle 39 21 4 4", "circle 20 -1 2 5",
+            "mask", "size 30 30 " + BG, "clipellipse 3 3 27 27"]
+    for i in range(12):
+        a = 2 * math.pi * i / 12
+        ops.append("circle %d %d %d %d" % (int(15 + 11 * math.sin(a)), int(15 - 11 * math.cos(a)), 1 + i % 8, i % 6 + 1))
+    ops.append("mask")
     return ops
 
 
