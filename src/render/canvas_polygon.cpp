@@ -248,8 +248,12 @@ void MaskSegment(SmallMask& m, std::int64_t ax, std::int64_t ay, std::int64_t bx
 }
 
 // The crossings of the edge a -> b with the rows it spans, as the sweep
-// finds them (ceil of the exact x); false when a row has no room left.
-bool MaskEdgeCrossings(SmallMask& m, std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+// finds them: visit(k, x, down) for row k of the mask and the ceiling x of
+// the exact crossing, counted from the mask's left; false as soon as a
+// visit returns false.
+template <class Visit>
+bool ForEachEdgeCrossing(const SmallMask& m, std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by,
+                         Visit&& visit) {
     if (ay == by) return true;
     const bool down = by > ay;
     const auto topX = static_cast<std::int32_t>((down ? ax : bx) - m.left);
@@ -262,12 +266,9 @@ bool MaskEdgeCrossings(SmallMask& m, std::int64_t ax, std::int64_t ay, std::int6
         --stepX;
         stepFrac += dy;
     }
-    const std::int32_t flag = down ? 1 : 0;
     std::int32_t x = topX, frac = 0;
     for (std::int32_t k = topY; k < topY + dy; ++k) {
-        std::uint16_t& n = m.crossingCount[k];
-        if (n == kSmallCrossings) return false;
-        m.crossings[k][n++] = static_cast<std::uint16_t>(2 * (x + (frac > 0 ? 1 : 0)) + flag);
+        if (!visit(k, x + (frac > 0 ? 1 : 0), down)) return false;
         x += stepX;
         frac += stepFrac;
         const std::int32_t carry = frac >= dy ? 1 : 0;
@@ -302,9 +303,50 @@ void MaskInteriorRow(SmallMask& m, std::int64_t k) {
     }
 }
 
+// The interior when no row has more than two crossings (every convex
+// outline): the two of a closed outline have opposite directions and bound
+// one run, the bits between them, which two masks from each crossing to the
+// top bit give by exclusive or.  False when a row has more.
+template <class Vertex>
+bool MaskInteriorOfPairs(SmallMask& m, const Vertex* points, std::size_t count) {
+    std::fill(m.crossingCount, m.crossingCount + m.rows, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& a = points[i];
+        const auto& b = points[i + 1 == count ? 0 : i + 1];
+        const bool ok = ForEachEdgeCrossing(m, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool) {
+            m.bits[k] ^= ~std::uint64_t{0} << x;
+            return ++m.crossingCount[k] <= 2;
+        });
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The interior of any outline: each row's crossings listed, then the runs
+// of non-zero winding; false when a row has more than the mask holds.
+template <class Vertex>
+bool MaskInteriorOfAnyOutline(SmallMask& m, const Vertex* points, std::size_t count) {
+    std::fill(m.bits, m.bits + m.rows, 0);
+    std::fill(m.crossingCount, m.crossingCount + m.rows, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& a = points[i];
+        const auto& b = points[i + 1 == count ? 0 : i + 1];
+        const bool ok = ForEachEdgeCrossing(m, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool down) {
+            std::uint16_t& n = m.crossingCount[k];
+            if (n == kSmallCrossings) return false;
+            m.crossings[k][n++] = static_cast<std::uint16_t>(2 * x + (down ? 1 : 0));
+            return true;
+        });
+        if (!ok) return false;
+    }
+    for (std::int64_t k = 0; k + 1 < m.rows; ++k)
+        MaskInteriorRow(m, k);
+    return true;
+}
+
 }  // namespace
 
-// A polygon within 63 x 63 pixels (a hand, a small chord): interior and
+// A polygon within 63 x 63 pixels (a hand, a small face's star): interior and
 // outline set as bits of one small mask, then painted as runs, so the fixed
 // cost of edge lists, sorting and clipped line walks is left out and every
 // pixel is painted once.  The same rules as the sweep and Line give the same
@@ -326,16 +368,8 @@ bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel
     m.top = yMin;
     m.rows = yMax - yMin + 1;
     std::fill(m.bits, m.bits + m.rows, 0);
-    if (count >= 3) {
-        std::fill(m.crossingCount, m.crossingCount + m.rows, 0);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Vertex& a = points[i];
-            const Vertex& b = points[i + 1 == count ? 0 : i + 1];
-            if (!MaskEdgeCrossings(m, a.x, a.y, b.x, b.y)) return false;
-        }
-        for (std::int64_t k = 0; k + 1 < m.rows; ++k)
-            MaskInteriorRow(m, k);
-    }
+    if (count >= 3 && !MaskInteriorOfPairs(m, points, count) && !MaskInteriorOfAnyOutline(m, points, count))
+        return false;
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& a = points[i];
         const Vertex& b = points[i + 1 == count ? 0 : i + 1];
