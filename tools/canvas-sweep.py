@@ -206,7 +206,7 @@ def gen_line(rng, size):
 
 
 def small_polygon(rng, size):
-    """Polygons around the 63-pixel extent where small ones are painted from
+    """Polygons around the 32-pixel width where small ones are painted from
     a bit mask: hand-like thin quads and triangles, and combs with more
     crossings in a row than the mask keeps (the general sweep takes those)."""
     import math
@@ -221,7 +221,7 @@ def small_polygon(rng, size):
                (int(x0 + px), int(y0 + py)), (int(x0 - px), int(y0 - py))]
         return pts[1:] if rng.random() < 0.3 else pts
     if q < 0.75:
-        e = rng.choice([61, 62, 63, 64])  # extents either side of the switch
+        e = rng.choice([30, 31, 32, 33])  # extents either side of the switch
         return [(x0 + rng.randint(0, e), y0) if k == 0 else (x0 + e, y0 + rng.randint(0, e)) if k == 1
                 else (x0 + rng.randint(0, e), y0 + e) if k == 2 else (x0, y0 + rng.randint(0, e))
                 for k in range(4)]
@@ -277,8 +277,8 @@ def gen_chord(rng, size):
     ops = clip_op(rng, size)
     for _ in range(rng.randint(1, 2)):
         rad = rng.randint(1, 8) if rng.random() < 0.4 else rng.randint(1, 30)
-        if rng.random() < 0.15:  # 2 rad - 1 pixels either side of the small polygons' 63
-            rad = rng.choice([30, 31, 32, 33])
+        if rng.random() < 0.15:  # the yin-yang radii of 47- to 66-pixel clocks
+            rad = rng.choice([23, 24, 32, 33])
         if rng.random() < 0.03:
             rad = rng.randint(-6, 0)
         x, y = rng.randint(-10, size + 10), rng.randint(-10, size + 10)

@@ -197,50 +197,34 @@ void AddWindingRuns(SoftwareCanvas::RowCrossing* c, std::size_t n, Interval* out
 
 }  // namespace
 
-// Row y of the chord: the selected pixels of its ring runs, its interior
-// runs, merged and painted.  (The chord line's own pixels are drawn after
-// the rows.)
-void SoftwareCanvas::ChordRowSpans(std::int64_t y, const ChordSelection& sel, const RowCrossing* line,
-                                   Pixel pixel) {
-    const ChordRing& ring = ring_;
-    const std::int64_t n = ring.n, total = 4 * n;
-    const bool upper = y < ring.cy;
-    const std::int64_t k = upper ? ring.cy - 1 - y : y - ring.cy;
+// Row k of the walk on row y of the chord, when it is the whole ellipse row
+// or nothing: both its ring runs and the ring edges to the next row
+// selected, or none of them, and no chord line crossing it.  Each side is
+// one range of ring indices, the run with the edge leaving it (whose first
+// index is the run's neighbour or its own last).  False for other rows.
+bool SoftwareCanvas::ChordRowAtOnce(std::int64_t y, std::int64_t k, const ChordSelection& sel, Pixel pixel) {
     const ChordRow& row = chordRows_[static_cast<std::size_t>(k)];
-    // Ring edge j -> j + 1 is the polygon's when both ends are selected and j
-    // is not the last selected (that edge is the chord line).
-    auto edgeIn = [&](std::int64_t j) {
-        const std::int64_t d = j - sel.start;
-        return (d < 0 ? d + total : d) + 2 <= sel.count;
-    };
-    // Most rows are the whole ellipse row or nothing: both their ring runs
-    // and the ring edges to the next row selected, or none of them, and no
-    // chord line crossing.  Index range [a, a + len) is all selected when
-    // its first index lies len - 1 or more before the selection's end, none
-    // when it lies in the unselected stretch with room for len.
-    auto offset = [&](std::int64_t j) {
-        const std::int64_t d = j - sel.start;
-        return d < 0 ? d + total : d;
-    };
-    auto all = [&](std::int64_t a, std::int64_t len) { return offset(a) + len <= sel.count; };
-    auto none = [&](std::int64_t a, std::int64_t len) {
-        const std::int64_t d = offset(a);
-        return d >= sel.count && d + len <= total;
-    };
-    const std::int64_t last = static_cast<std::int64_t>(chordRows_.size()) - 1;
-    if (line == nullptr && (upper || k < last)) {
-        // Each side as one index range: the run with the edge leaving it
-        // (the edge's first index is the run's neighbour or its own end).
-        const std::int64_t rightFirst = upper ? (row.start == 0 ? total : row.start) - 1
-                                              : total - 1 - row.start - row.count;
-        const std::int64_t leftFirst = upper ? 2 * n - row.start - row.count : 2 * n + row.start;
-        const std::int64_t len = row.count + 1;
-        if (all(rightFirst, len) && all(leftFirst, len)) {
-            FillSpan(y, ring.cx - 1 - (row.hi - 1) / 2, ring.cx + (row.hi - 1) / 2 + 1, pixel);
-            return;
-        }
-        if (none(rightFirst, len) && none(leftFirst, len)) return;
+    const std::int64_t n = ring_.n, total = sel.total;
+    const bool upper = y < ring_.cy;
+    if (!upper && k + 1 == static_cast<std::int64_t>(chordRows_.size())) return false;  // no next row
+    const std::int64_t right = upper ? (row.start == 0 ? total : row.start) - 1 : total - 1 - row.start - row.count;
+    const std::int64_t left = upper ? 2 * n - row.start - row.count : 2 * n + row.start;
+    const std::int64_t len = row.count + 1;
+    if (sel.All(right, len) && sel.All(left, len)) {
+        FillSpan(y, ring_.cx - 1 - (row.hi - 1) / 2, ring_.cx + (row.hi - 1) / 2 + 1, pixel);
+        return true;
     }
+    return sel.None(right, len) && sel.None(left, len);
+}
+
+// Row y of the chord in general: the selected pixels of its ring runs and
+// its interior runs between its crossings (the ring edges to the next row
+// that are the polygon's, and the chord line's), merged and painted.  (The
+// chord line's own pixels are drawn after the rows.)
+void SoftwareCanvas::ChordRowSpans(std::int64_t y, std::int64_t k, const ChordSelection& sel,
+                                   const RowCrossing* line, Pixel pixel) {
+    const ChordRow& row = chordRows_[static_cast<std::size_t>(k)];
+    const std::int64_t n = ring_.n, total = sel.total, cx = ring_.cx;
     Interval runs[8];
     std::size_t count = 0;
     // A ring run: indices [j, j + row.count) whose pixels go from x on in
@@ -258,27 +242,24 @@ void SoftwareCanvas::ChordRowSpans(std::int64_t y, const ChordSelection& sel, co
     const std::int64_t outer = (row.hi - 1) / 2, inner = (row.lo - 1) / 2;
     RowCrossing crossings[3];
     std::size_t crossingCount = 0;
-    if (upper) {
-        addRun(row.start, ring.cx + outer, -1);                                      // quadrant 0
-        addRun(2 * n - row.start - row.count, ring.cx - 1 - inner, -1);              // quadrant 1
+    if (y < ring_.cy) {
+        addRun(row.start, cx + outer, -1);                          // quadrant 0
+        addRun(2 * n - row.start - row.count, cx - 1 - inner, -1);  // quadrant 1
         // The ring edges from this row to the one below cross it at their
         // pixel in this row; on the centre line the edges join quadrants.
-        const std::int64_t right = k == 0 ? total - 1 : row.start - 1;
-        const std::int64_t left = k == 0 ? 2 * n - 1 : 2 * n - 1 - row.start;
-        if (edgeIn(right)) crossings[crossingCount++] = {ring.cx + outer, -1};
-        if (edgeIn(left)) crossings[crossingCount++] = {ring.cx - 1 - outer, +1};
+        if (sel.EdgeIn(k == 0 ? total - 1 : row.start - 1)) crossings[crossingCount++] = {cx + outer, -1};
+        if (sel.EdgeIn(2 * n - 1 - row.start)) crossings[crossingCount++] = {cx - 1 - outer, +1};
     } else {
-        addRun(2 * n + row.start, ring.cx - 1 - outer, +1);                          // quadrant 2
-        addRun(total - row.start - row.count, ring.cx + inner, +1);                  // quadrant 3
+        addRun(2 * n + row.start, cx - 1 - outer, +1);              // quadrant 2
+        addRun(total - row.start - row.count, cx + inner, +1);      // quadrant 3
         if (k + 1 < static_cast<std::int64_t>(chordRows_.size())) {
             const std::int64_t next = chordRows_[static_cast<std::size_t>(k + 1)].start;
-            if (edgeIn(2 * n + next - 1)) crossings[crossingCount++] = {ring.cx - 1 - inner, +1};
-            if (edgeIn(total - 1 - next)) crossings[crossingCount++] = {ring.cx + inner, -1};
+            if (sel.EdgeIn(2 * n + next - 1)) crossings[crossingCount++] = {cx - 1 - inner, +1};
+            if (sel.EdgeIn(total - 1 - next)) crossings[crossingCount++] = {cx + inner, -1};
         }
     }
     if (line != nullptr) crossings[crossingCount++] = *line;
     AddWindingRuns(crossings, crossingCount, runs, count);
-    // Merge and paint.
     SortSmall(runs, count, [](const Interval& a) { return a.first; });
     for (std::size_t i = 0; i < count;) {
         Interval span = runs[i++];
@@ -305,6 +286,7 @@ void SoftwareCanvas::FillChord(int x, int y, int radius, int x1, int y1, int x2,
     const std::int64_t i0 = ring_.Position(std::int64_t{x1} - cx, cy - std::int64_t{y1});
     const std::int64_t i1 = ring_.Position(std::int64_t{x2} - cx, cy - std::int64_t{y2});
     ChordSelection sel;
+    sel.total = total;
     sel.start = i0 % total;
     sel.count = i0 == i1 ? total : (i1 > i0 ? i1 - i0 : i1 + total - i0);
     if (sel.count < 2) return;  // a polygon of one point draws nothing
@@ -318,10 +300,13 @@ void SoftwareCanvas::FillChord(int x, int y, int radius, int x1, int y1, int x2,
     const int winding = first.y > last.y ? 1 : -1;
     const std::int64_t y0 = std::max(t, clipTop_), y1End = std::min(b, clipBottom_);
     for (std::int64_t row = y0; row < y1End; ++row) {
-        RowCrossing line;
-        const bool crosses = row >= top.y && row < bottom.y;
-        if (crosses) line = {top.x - FloorDiv64(-dx * (row - top.y), dy), winding};
-        ChordRowSpans(row, sel, crosses ? &line : nullptr, pixel);
+        const std::int64_t k = row < cy ? cy - 1 - row : row - cy;
+        if (row < top.y || row >= bottom.y) {
+            if (!ChordRowAtOnce(row, k, sel, pixel)) ChordRowSpans(row, k, sel, nullptr, pixel);
+            continue;
+        }
+        const RowCrossing line{top.x - FloorDiv64(-dx * (row - top.y), dy), winding};
+        ChordRowSpans(row, k, sel, &line, pixel);
     }
     Line(last.x, last.y, first.x, first.y, pixel);
 }

@@ -193,8 +193,9 @@ void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::siz
 namespace {
 
 // A small polygon's pixels, a bit a pixel: row k of the box holds the bits of
-// x = left .. left + 62, so a run of bits never reaches the top bit.
-constexpr std::int64_t kSmallSide = 63;
+// x = left .. left + 31, so a run of bits never reaches the top bit.  (Past
+// 32 pixels, outlines set bit by bit cost more than the sweep saves.)
+constexpr std::int64_t kSmallSide = 32;
 constexpr std::size_t kSmallCrossings = 8;  // crossings a row can hold
 
 struct SmallMask {
@@ -346,7 +347,7 @@ bool MaskInteriorOfAnyOutline(SmallMask& m, const Vertex* points, std::size_t co
 
 }  // namespace
 
-// A polygon within 63 x 63 pixels (a hand, a small face's star): interior and
+// A polygon within 32 x 32 pixels (the hands of a small clock): interior and
 // outline set as bits of one small mask, then painted as runs, so the fixed
 // cost of edge lists, sorting and clipped line walks is left out and every
 // pixel is painted once.  The same rules as the sweep and Line give the same

@@ -78,8 +78,23 @@ private:
         std::int64_t hi, lo;  // doubled X of the row's walk points
         std::int64_t start, count;
     };
+    // Ring indices [start, start + count) of the total, cyclically.
     struct ChordSelection {
-        std::int64_t start, count;  // ring indices [start, start + count), cyclically
+        std::int64_t start = 0, count = 0, total = 0;
+        std::int64_t Offset(std::int64_t j) const {
+            const std::int64_t d = j - start;
+            return d < 0 ? d + total : d;
+        }
+        // [a, a + len) is all selected when its first index lies len - 1 or
+        // more before the selection's end, none when it lies in the
+        // unselected stretch with room for len.
+        bool All(std::int64_t a, std::int64_t len) const { return Offset(a) + len <= count; }
+        bool None(std::int64_t a, std::int64_t len) const {
+            return Offset(a) >= count && Offset(a) + len <= total;
+        }
+        // Ring edge j -> j + 1 is the polygon's when both ends are selected
+        // and j is not the last selected (that edge is the chord line).
+        bool EdgeIn(std::int64_t j) const { return Offset(j) + 2 <= count; }
     };
 
 public:
@@ -137,7 +152,9 @@ private:
     void FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
                         Pixel pixel);
     void WalkChordRing(std::int64_t cx, std::int64_t cy, std::int64_t radius);
-    void ChordRowSpans(std::int64_t y, const ChordSelection& sel, const RowCrossing* line, Pixel pixel);
+    bool ChordRowAtOnce(std::int64_t y, std::int64_t k, const ChordSelection& sel, Pixel pixel);
+    void ChordRowSpans(std::int64_t y, std::int64_t k, const ChordSelection& sel, const RowCrossing* line,
+                       Pixel pixel);
     bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
 
     Image& image_;
