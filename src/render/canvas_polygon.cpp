@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 
 #include "render/canvas_detail.h"
 
@@ -310,7 +311,7 @@ void MaskInteriorRow(SmallMask& m, std::int64_t k) {
 // top bit give by exclusive or.  False when a row has more.
 template <class Vertex>
 bool MaskInteriorOfPairs(SmallMask& m, const Vertex* points, std::size_t count) {
-    std::fill(m.crossingCount, m.crossingCount + m.rows, 0);
+    std::fill(std::begin(m.crossingCount), std::end(m.crossingCount), 0);  // whole: a few stores
     for (std::size_t i = 0; i < count; ++i) {
         const auto& a = points[i];
         const auto& b = points[i + 1 == count ? 0 : i + 1];
@@ -327,8 +328,8 @@ bool MaskInteriorOfPairs(SmallMask& m, const Vertex* points, std::size_t count) 
 // of non-zero winding; false when a row has more than the mask holds.
 template <class Vertex>
 bool MaskInteriorOfAnyOutline(SmallMask& m, const Vertex* points, std::size_t count) {
-    std::fill(m.bits, m.bits + m.rows, 0);
-    std::fill(m.crossingCount, m.crossingCount + m.rows, 0);
+    std::fill(std::begin(m.bits), std::end(m.bits), 0);
+    std::fill(std::begin(m.crossingCount), std::end(m.crossingCount), 0);  // whole: a few stores
     for (std::size_t i = 0; i < count; ++i) {
         const auto& a = points[i];
         const auto& b = points[i + 1 == count ? 0 : i + 1];
@@ -368,7 +369,7 @@ bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel
     m.left = xMin;
     m.top = yMin;
     m.rows = yMax - yMin + 1;
-    std::fill(m.bits, m.bits + m.rows, 0);
+    std::fill(std::begin(m.bits), std::end(m.bits), 0);
     if (count >= 3 && !MaskInteriorOfPairs(m, points, count) && !MaskInteriorOfAnyOutline(m, points, count))
         return false;
     for (std::size_t i = 0; i < count; ++i) {
