@@ -197,3 +197,10 @@ for bm, gname in OPS:
             cells.append(cell(t, ('F', base)) + (f' {g:.2f}×G' if g else ''))
         rows.append((bm + (' (elliptic clip)' if clip else ''), cells))
 table('canvas operation over the whole client (goal: every ×G ≤ 1)', [f'{w}×{h}' for w, h in CSIZES], rows)
+
+SMALL = [('SmallTickDot', 'tick dot (circle r = 2)'), ('SmallHandPolygon', 'hand polygon, 100-pixel clock'),
+         ('SmallHandPolygon48', 'hand polygon, 48-pixel clock'), ('SmallHandLine', 'thin-line hand'),
+         ('SmallTickRect', 'tick rectangle'), ('SmallChord', 'chord r = 4')]
+ns = lambda t: None if t is None else t * 1000
+rows = [(name, [cell(ns(canvas.get(f'BM_{bm}/{clip}'))) for clip in (0, 1)]) for bm, name in SMALL]
+table('small shapes on a 1024² face, ns a call', ['unclipped', 'elliptic clip'], rows)

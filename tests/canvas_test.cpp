@@ -482,6 +482,29 @@ TEST(SoftwareCanvas, FarCoordinatesStayExact) {
     canvas.CopyImage(INT_MIN, INT_MIN, src);
 }
 
+// A chord's radials count by their direction alone: radials pointing the
+// same way from the centre, one a few pixels long and one reaching to the
+// int limits, give the same chord, in every direction of the octants and
+// their halves and for radii either side of the walk's first rows.
+TEST(SoftwareCanvas, ChordRadialsNearTheIntLimitsKeepTheirDirection) {
+    const int dirs[][2] = {{2, 0},   {2, 1},   {2, 2},  {1, 2},  {0, 2},  {-1, 2}, {-2, 2}, {-2, 1},
+                           {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {2, -1}};
+    constexpr int kFar = (INT_MAX - 40) / 2;
+    for (const int r : {1, 2, 5, 17}) {
+        const int c = r + 2, size = 2 * r + 4;
+        for (const auto& a : dirs) {
+            for (const auto& b : dirs) {
+                Image near(size, size, kBackground), far(size, size, kBackground);
+                SoftwareCanvas(near).FillChord(c, c, r, c + a[0], c - a[1], c + b[0], c - b[1], 0);
+                SoftwareCanvas(far).FillChord(c, c, r, c + a[0] * kFar, c - a[1] * kFar, c + b[0] * kFar,
+                                              c - b[1] * kFar, 0);
+                ASSERT_TRUE(near.pixels == far.pixels)
+                    << "r " << r << " from " << a[0] << "," << a[1] << " to " << b[0] << "," << b[1];
+            }
+        }
+    }
+}
+
 TEST(SoftwareCanvas, FollowsItsImageWhenResized) {
     Image image(8, 8, kBackground);
     SoftwareCanvas canvas(image);

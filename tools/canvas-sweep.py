@@ -205,6 +205,35 @@ def gen_line(rng, size):
     return ops
 
 
+def small_polygon(rng, size):
+    """Polygons around the 32-pixel width where small ones are painted from
+    a bit mask: hand-like thin quads and triangles, and combs with more
+    crossings in a row than the mask keeps (the general sweep takes those)."""
+    import math
+    q = rng.random()
+    x0, y0 = rng.randint(-8, size), rng.randint(-8, size)
+    if q < 0.5:
+        length, b = rng.randint(0, 64), rng.randint(0, 7)
+        a = rng.random() * 6.3
+        tx, ty = int(x0 + math.sin(a) * length), int(y0 - math.cos(a) * length)
+        px, py = math.cos(a) * b, math.sin(a) * b
+        pts = [(int(tx - px), int(ty - py)), (int(tx + px), int(ty + py)),
+               (int(x0 + px), int(y0 + py)), (int(x0 - px), int(y0 - py))]
+        return pts[1:] if rng.random() < 0.3 else pts
+    if q < 0.75:
+        e = rng.choice([30, 31, 32, 33])  # extents either side of the switch
+        return [(x0 + rng.randint(0, e), y0) if k == 0 else (x0 + e, y0 + rng.randint(0, e)) if k == 1
+                else (x0 + rng.randint(0, e), y0 + e) if k == 2 else (x0, y0 + rng.randint(0, e))
+                for k in range(4)]
+    teeth = rng.randint(3, 7)  # a comb: 2 teeth + 2 crossings in its middle rows
+    w, h = rng.randint(2, 7), rng.randint(3, 20)
+    pts = [(x0, y0)]
+    for k in range(teeth):
+        pts += [(x0 + (2 * k + 1) * w, y0 + h), (x0 + (2 * k + 2) * w, y0)]
+    pts += [(x0 + 2 * teeth * w, y0 + h + 2), (x0, y0 + h + 2)]
+    return pts
+
+
 def gen_poly(rng, size):
     ops = clip_op(rng, size)
     p = rng.random()
@@ -235,6 +264,8 @@ def gen_poly(rng, size):
             x0, y0 = rng.randint(0, size), rng.randint(0, size)
             dx, dy = rng.randint(-4, 4), rng.randint(-4, 4)
             pts = [(x0 + dx * t, y0 + dy * t) for t in rng.sample(range(-5, 6), rng.randint(3, 5))]
+    elif p < 0.92:
+        pts = small_polygon(rng, size)
     else:
         n = rng.randint(3, 6)
         pts = [(coord(rng, size), coord(rng, size)) for _ in range(n)]
@@ -246,6 +277,8 @@ def gen_chord(rng, size):
     ops = clip_op(rng, size)
     for _ in range(rng.randint(1, 2)):
         rad = rng.randint(1, 8) if rng.random() < 0.4 else rng.randint(1, 30)
+        if rng.random() < 0.15:  # the yin-yang radii of 47- to 66-pixel clocks
+            rad = rng.choice([23, 24, 32, 33])
         if rng.random() < 0.03:
             rad = rng.randint(-6, 0)
         x, y = rng.randint(-10, size + 10), rng.randint(-10, size + 10)
@@ -256,7 +289,8 @@ def gen_chord(rng, size):
                 e = 2 * abs(rad) + 3
                 return rng.randint(x - e, x + e), rng.randint(y - e, y + e)
             if q < 0.7:  # on the axes, the diagonals, the box corners
-                dx, dy = rng.choice([(1, 0), (-1, 0), (0, 1), (0, -1), (1, 1), (-1, 1), (1, -1), (-1, -1)])
+                dx, dy = rng.choice([(1, 0), (-1, 0), (0, 1), (0, -1), (1, 1), (-1, 1), (1, -1), (-1, -1),
+                                     (2, 1), (1, 2), (-1, 2), (-2, 1), (-2, -1), (-1, -2), (1, -2), (2, -1)])
                 k = rng.choice([1, rad, 2 * rad, 3])
                 return x + dx * k, y + dy * k
             if q < 0.85:

@@ -48,49 +48,79 @@ void SoftwareCanvas::FillEllipse(int left, int top, int right, int bottom, COLOR
     FillEllipseBox(left, top, right, bottom, BrushPixel(colour));
 }
 
+namespace {
+
+// The rows of the small circles tick dots are (radius 1 to kTableRadius),
+// from the same walk as every ellipse, taken once: row cy +- d spans
+// cx +- halfWidth[radius][d].
+constexpr std::int64_t kTableRadius = 8;
+
+struct SmallCircles {
+    std::int64_t halfWidth[kTableRadius + 1][kTableRadius + 1];
+};
+
+const SmallCircles& SmallCircleRows() {
+    static const SmallCircles table = [] {
+        SmallCircles t;
+        for (auto& row : t.halfWidth) {
+            for (std::int64_t& w : row)
+                w = -1;  // a row the walk does not reach paints nothing
+        }
+        for (std::int64_t r = 1; r <= kTableRadius; ++r) {
+            // (2r + 1)-pixel boxes: the doubled offsets are even, twice the pixel offsets.
+            WalkEllipseRows(2 * r + 1, 2 * r + 1, [&](std::int64_t y2, std::int64_t x2) {
+                t.halfWidth[r][y2 / 2] = x2 / 2;
+                return true;
+            });
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 // The (2 radius + 1)-pixel box centred on pixel (x, y).
 void SoftwareCanvas::FillCircle(int x, int y, int radius, COLORREF colour) {
     SyncSize();
     const std::int64_t cx = x, cy = y, r = radius;
-    FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, BrushPixel(colour));
+    if (r < 1 || r > kTableRadius) {
+        FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, BrushPixel(colour));
+        return;
+    }
+    if (ClipEmpty() || cx + r < clipMinX_ || cx - r >= clipMaxX_ || cy + r < clipTop_ || cy - r >= clipBottom_)
+        return;
+    const Pixel pixel = BrushPixel(colour);
+    const std::int64_t* halfWidth = SmallCircleRows().halfWidth[r];
+    FillSpan(cy, cx - halfWidth[0], cx + halfWidth[0] + 1, pixel);
+    for (std::int64_t d = 1; d <= r; ++d) {
+        FillSpan(cy - d, cx - halfWidth[d], cx + halfWidth[d] + 1, pixel);
+        FillSpan(cy + d, cx - halfWidth[d], cx + halfWidth[d] + 1, pixel);
+    }
 }
 
-// The ellipse outline of the w x h box at (l, t) as a closed ring in
-// counter-clockwise screen order: quadrant 0 (right side up to the top),
-// 1 (top to the left side), 2 (left side down to the bottom), 3 (bottom to
-// the right side), starting at the rightmost pixel just above the horizontal
-// centre line.  A pixel repeated where two quadrants meet is kept once.
-// Each point also carries the vector, y up, from the centre to the pixel's
-// corner nearest the centre: its doubled offsets halved toward zero.
-void SoftwareCanvas::BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h) {
-    walk_.clear();
-    WalkEllipseQuadrant(w, h, [&](std::int64_t x, std::int64_t y) {
-        walk_.push_back({x, y});
-        return true;
-    });
-    const std::size_t n = walk_.size();
-    ring_.resize(4 * n);
-    RingPoint* out = ring_.data();
-    std::size_t size = 0;
-    // Doubled offsets X in [-(w-1), w-1] and Y in [-(h-1), h-1] of the same
-    // parity as w-1 and h-1, so the pixel divisions below are exact.
-    auto add = [&](std::int64_t x2, std::int64_t y2, int quadrant) {
-        const std::int64_t px = l + ((x2 + w - 1) >> 1);
-        const std::int64_t py = t + ((h - 1 - y2) >> 1);
-        if (size > 0 && out[size - 1].x == px && out[size - 1].y == py) return;
-        out[size++] = {px, py, x2 / 2, y2 / 2, quadrant};
-    };
-    const Vertex* q = walk_.data();
-    for (std::size_t i = 0; i < n; ++i)
-        add(q[i].x, q[i].y, 0);
-    for (std::size_t i = n; i-- > 0;)
-        add(-q[i].x, q[i].y, 1);
-    for (std::size_t i = 0; i < n; ++i)
-        add(-q[i].x, -q[i].y, 2);
-    for (std::size_t i = n; i-- > 0;)
-        add(q[i].x, -q[i].y, 3);
-    if (size > 1 && out[size - 1].x == out[0].x && out[size - 1].y == out[0].y) --size;
-    ring_.resize(size);
+// A chord is the polygon through the pixels of a stretch of the circle's
+// outline ring, closed by the chord line.  The ring is the outline walk as a
+// closed list in counter-clockwise screen order: quadrant 0 (right side up
+// to the top), 1 (top to the left side), 2 (left side down to the bottom),
+// 3 (bottom to the right side), from the rightmost pixel just above the
+// horizontal centre line; on the chord's even box no pixel repeats, so
+// quadrant q holds the n walk points as ring indices [q n, (q + 1) n), in
+// walk order in quadrants 0 and 2 and reversed in 1 and 3.  The chord is
+// painted row by row from the walk's rows: each row's selected ring pixels,
+// the polygon's interior between the row's crossings, then the chord line.
+
+// Ring index j's walk point, as doubled offsets with their signs.
+SoftwareCanvas::Vertex SoftwareCanvas::ChordRing::Offsets(std::int64_t j) const {
+    const std::int64_t q = j / n, i = j % n;
+    const Vertex& p = walk[static_cast<std::size_t>(q % 2 == 0 ? i : n - 1 - i)];
+    return {q == 0 || q == 3 ? p.x : -p.x, q < 2 ? p.y : -p.y};
+}
+
+// Ring index j's pixel.
+SoftwareCanvas::Vertex SoftwareCanvas::ChordRing::PixelOf(std::int64_t j) const {
+    const Vertex v = Offsets(j);
+    return {cx + (v.x - 1) / 2, cy - (v.y + 1) / 2};  // exact: both are odd
 }
 
 // Where a radial (rx, ry), y up, enters the ring: the first ring point in a
@@ -98,16 +128,145 @@ void SoftwareCanvas::BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, s
 // clockwise of it (exactly on it counts in quadrants 0 and 1 only); the ring
 // length when there is none.  A radial's quadrant takes each axis with the
 // quadrant counter-clockwise of it, except that straight down is quadrant 3.
-std::size_t SoftwareCanvas::RingPosition(std::int64_t rx, std::int64_t ry) const {
+// Each point is compared by its vector from the centre to its corner nearest
+// the centre (the doubled offsets halved toward zero).  Within a quadrant
+// those turn counter-clockwise along the ring, so the first point not
+// clockwise of the radial is found by bisection.
+std::int64_t SoftwareCanvas::ChordRing::Position(std::int64_t rx, std::int64_t ry) const {
     const int quadrant = ry >= 0 ? (rx >= 0 ? 0 : 1) : (rx < 0 ? 2 : 3);
-    for (std::size_t i = 0; i < ring_.size(); ++i) {
-        const RingPoint& p = ring_[i];
-        if (p.quadrant < quadrant) continue;
-        if (p.quadrant > quadrant) return i;
-        const std::int64_t cross = rx * p.vy - ry * p.vx;
-        if (quadrant < 2 ? cross >= 0 : cross > 0) return i;
+    return FirstTrue(quadrant * n, (quadrant + 1) * n, [&](std::int64_t j) {
+        const Vertex v = Offsets(j);
+        const std::int64_t cross = rx * (v.y / 2) - ry * (v.x / 2);
+        return quadrant < 2 ? cross >= 0 : cross > 0;
+    });
+}
+
+// The walk of the chord's circle, with its rows: walk row k (doubled Y =
+// 2k + 1) holds the walk points [start, start + count), X from hi down to lo.
+void SoftwareCanvas::WalkChordRing(std::int64_t cx, std::int64_t cy, std::int64_t radius) {
+    walk_.clear();
+    chordRows_.clear();
+    WalkEllipseQuadrant(2 * radius, 2 * radius, [&](std::int64_t x, std::int64_t y) {
+        const std::int64_t k = (y - 1) / 2;
+        if (static_cast<std::int64_t>(chordRows_.size()) == k) {
+            chordRows_.push_back({x, x, static_cast<std::int64_t>(walk_.size()), 0});
+        }
+        ChordRow& row = chordRows_.back();
+        row.lo = x;
+        ++row.count;
+        walk_.push_back({x, y});
+        return true;
+    });
+    ring_ = {cx, cy, static_cast<std::int64_t>(walk_.size()), walk_.data()};
+}
+
+namespace {
+
+struct Interval {
+    std::int64_t first, end;  // [first, end)
+};
+
+// Sorts the handful of items of a row by key.
+template <class T, class Key>
+void SortSmall(T* items, std::size_t n, Key key) {
+    for (std::size_t i = 1; i < n; ++i) {
+        const T item = items[i];
+        std::size_t m = i;
+        for (; m > 0 && key(items[m - 1]) > key(item); --m)
+            items[m] = items[m - 1];
+        items[m] = item;
     }
-    return ring_.size();
+}
+
+// Adds the runs of a row where the winding number of its crossings is not
+// zero (a pixel x is right of a crossing when x >= its ceiling).
+void AddWindingRuns(SoftwareCanvas::RowCrossing* c, std::size_t n, Interval* out, std::size_t& count) {
+    SortSmall(c, n, [](const SoftwareCanvas::RowCrossing& a) { return a.x; });
+    int winding = 0;
+    std::int64_t runStart = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int before = winding;
+        winding += c[i].winding;
+        if (before == 0 && winding != 0) {
+            runStart = c[i].x;
+        } else if (before != 0 && winding == 0 && runStart < c[i].x) {
+            out[count++] = {runStart, c[i].x};
+        }
+    }
+}
+
+}  // namespace
+
+// Row k of the walk on row y of the chord, when it is the whole ellipse row
+// or nothing: both its ring runs and the ring edges to the next row
+// selected, or none of them, and no chord line crossing it.  Each side is
+// one range of ring indices, the run with the edge leaving it (whose first
+// index is the run's neighbour or its own last).  False for other rows.
+bool SoftwareCanvas::ChordRowAtOnce(std::int64_t y, std::int64_t k, const ChordSelection& sel, Pixel pixel) {
+    const ChordRow& row = chordRows_[static_cast<std::size_t>(k)];
+    const std::int64_t n = ring_.n, total = sel.total;
+    const bool upper = y < ring_.cy;
+    if (!upper && k + 1 == static_cast<std::int64_t>(chordRows_.size())) return false;  // no next row
+    const std::int64_t right = upper ? (row.start == 0 ? total : row.start) - 1 : total - 1 - row.start - row.count;
+    const std::int64_t left = upper ? 2 * n - row.start - row.count : 2 * n + row.start;
+    const std::int64_t len = row.count + 1;
+    if (sel.All(right, len) && sel.All(left, len)) {
+        FillSpan(y, ring_.cx - 1 - (row.hi - 1) / 2, ring_.cx + (row.hi - 1) / 2 + 1, pixel);
+        return true;
+    }
+    return sel.None(right, len) && sel.None(left, len);
+}
+
+// Row y of the chord in general: the selected pixels of its ring runs and
+// its interior runs between its crossings (the ring edges to the next row
+// that are the polygon's, and the chord line's), merged and painted.  (The
+// chord line's own pixels are drawn after the rows.)
+void SoftwareCanvas::ChordRowSpans(std::int64_t y, std::int64_t k, const ChordSelection& sel,
+                                   const RowCrossing* line, Pixel pixel) {
+    const ChordRow& row = chordRows_[static_cast<std::size_t>(k)];
+    const std::int64_t n = ring_.n, total = sel.total, cx = ring_.cx;
+    Interval runs[8];
+    std::size_t count = 0;
+    // A ring run: indices [j, j + row.count) whose pixels go from x on in
+    // steps of dir; its selected part in up to two pieces.
+    auto addRun = [&](std::int64_t j, std::int64_t x, std::int64_t dir) {
+        const std::int64_t pieces[2][2] = {{sel.start, std::min(sel.start + sel.count, total)},
+                                           {0, sel.start + sel.count - total}};
+        for (const auto& piece : pieces) {
+            const std::int64_t a = std::max(j, piece[0]), b = std::min(j + row.count, piece[1]);
+            if (a >= b) continue;
+            const std::int64_t xa = x + dir * (a - j), xb = x + dir * (b - 1 - j);
+            runs[count++] = {std::min(xa, xb), std::max(xa, xb) + 1};
+        }
+    };
+    const std::int64_t outer = (row.hi - 1) / 2, inner = (row.lo - 1) / 2;
+    RowCrossing crossings[3];
+    std::size_t crossingCount = 0;
+    if (y < ring_.cy) {
+        addRun(row.start, cx + outer, -1);                          // quadrant 0
+        addRun(2 * n - row.start - row.count, cx - 1 - inner, -1);  // quadrant 1
+        // The ring edges from this row to the one below cross it at their
+        // pixel in this row; on the centre line the edges join quadrants.
+        if (sel.EdgeIn(k == 0 ? total - 1 : row.start - 1)) crossings[crossingCount++] = {cx + outer, -1};
+        if (sel.EdgeIn(2 * n - 1 - row.start)) crossings[crossingCount++] = {cx - 1 - outer, +1};
+    } else {
+        addRun(2 * n + row.start, cx - 1 - outer, +1);              // quadrant 2
+        addRun(total - row.start - row.count, cx + inner, +1);      // quadrant 3
+        if (k + 1 < static_cast<std::int64_t>(chordRows_.size())) {
+            const std::int64_t next = chordRows_[static_cast<std::size_t>(k + 1)].start;
+            if (sel.EdgeIn(2 * n + next - 1)) crossings[crossingCount++] = {cx - 1 - inner, +1};
+            if (sel.EdgeIn(total - 1 - next)) crossings[crossingCount++] = {cx + inner, -1};
+        }
+    }
+    if (line != nullptr) crossings[crossingCount++] = *line;
+    AddWindingRuns(crossings, crossingCount, runs, count);
+    SortSmall(runs, count, [](const Interval& a) { return a.first; });
+    for (std::size_t i = 0; i < count;) {
+        Interval span = runs[i++];
+        while (i < count && runs[i].first <= span.end)
+            span.end = std::max(span.end, runs[i++].end);
+        FillSpan(y, span.first, span.end, pixel);
+    }
 }
 
 // Chord on the box (x - radius, y - radius, x + radius, y + radius): the ring
@@ -118,26 +277,38 @@ std::size_t SoftwareCanvas::RingPosition(std::int64_t rx, std::int64_t ry) const
 void SoftwareCanvas::FillChord(int x, int y, int radius, int x1, int y1, int x2, int y2, COLORREF colour) {
     SyncSize();
     if (ClipEmpty()) return;
-    const std::int64_t cx = x, cy = y;
-    std::int64_t l = cx - radius, r = cx + radius, t = cy - radius, b = cy + radius;
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
-    const std::int64_t w = r - l;
-    const std::int64_t h = b - t;
-    if (w == 0 || h == 0 || w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
+    const std::int64_t cx = x, cy = y, rad = Abs(radius);
+    const std::int64_t l = cx - rad, r = cx + rad, t = cy - rad, b = cy + rad;
+    if (rad == 0 || 2 * rad > kMaxEllipseExtent) return;
     if (r < clipMinX_ || l >= clipMaxX_ || b < clipTop_ || t >= clipBottom_) return;
-    BuildRing(l, t, w, h);
-    const std::size_t n = ring_.size();
-    const std::int64_t mx = (l + r) / 2, my = (t + b) / 2;
-    const std::size_t i0 = RingPosition(std::int64_t{x1} - mx, my - std::int64_t{y1});
-    const std::size_t i1 = RingPosition(std::int64_t{x2} - mx, my - std::int64_t{y2});
-    const std::size_t selected = i0 == i1 ? n : (i1 > i0 ? i1 - i0 : i1 + n - i0);
-    vertices_.resize(selected);
-    for (std::size_t k = 0; k < selected; ++k) {
-        const RingPoint& p = ring_[(i0 + k) % n];
-        vertices_[k] = {p.x, p.y};
+    WalkChordRing(cx, cy, rad);
+    const std::int64_t total = 4 * ring_.n;
+    const std::int64_t i0 = ring_.Position(std::int64_t{x1} - cx, cy - std::int64_t{y1});
+    const std::int64_t i1 = ring_.Position(std::int64_t{x2} - cx, cy - std::int64_t{y2});
+    ChordSelection sel;
+    sel.total = total;
+    sel.start = i0 % total;
+    sel.count = i0 == i1 ? total : (i1 > i0 ? i1 - i0 : i1 + total - i0);
+    if (sel.count < 2) return;  // a polygon of one point draws nothing
+    const Pixel pixel = BrushPixel(colour);
+    // The chord line: from the last selected pixel to the first.
+    const Vertex last = ring_.PixelOf((sel.start + sel.count - 1) % total);
+    const Vertex first = ring_.PixelOf(sel.start);
+    const Vertex& top = last.y < first.y ? last : first;
+    const Vertex& bottom = last.y < first.y ? first : last;
+    const std::int64_t dy = bottom.y - top.y, dx = bottom.x - top.x;
+    const int winding = first.y > last.y ? 1 : -1;
+    const std::int64_t y0 = std::max(t, clipTop_), y1End = std::min(b, clipBottom_);
+    for (std::int64_t row = y0; row < y1End; ++row) {
+        const std::int64_t k = row < cy ? cy - 1 - row : row - cy;
+        if (row < top.y || row >= bottom.y) {
+            if (!ChordRowAtOnce(row, k, sel, pixel)) ChordRowSpans(row, k, sel, nullptr, pixel);
+            continue;
+        }
+        const RowCrossing line{top.x - FloorDiv64(-dx * (row - top.y), dy), winding};
+        ChordRowSpans(row, k, sel, &line, pixel);
     }
-    Polygon(vertices_.data(), selected, BrushPixel(colour));
+    Line(last.x, last.y, first.x, first.y, pixel);
 }
 
 }  // namespace sorika

@@ -2,6 +2,8 @@
 #include "render/software_canvas.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 
 #include "render/canvas_detail.h"
 
@@ -189,6 +191,206 @@ void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::siz
     }
 }
 
+namespace {
+
+// A small polygon's pixels, a bit a pixel: row k of the box holds the bits of
+// x = left .. left + 31, so a run of bits never reaches the top bit.  (Past
+// 32 pixels, outlines set bit by bit cost more than the sweep saves.)
+constexpr std::int64_t kSmallSide = 32;
+constexpr std::size_t kSmallCrossings = 8;  // crossings a row can hold
+
+struct SmallMask {
+    std::int64_t left, top, rows;
+    std::uint64_t bits[kSmallSide];
+    // Row k's crossings of the interior, each 2 x + (1 for a downward edge)
+    // with x counted from left.
+    // (16-bit, not char: stores through char would alias everything else.)
+    std::uint16_t crossings[kSmallSide][kSmallCrossings];
+    std::uint16_t crossingCount[kSmallSide];
+};
+
+inline std::uint64_t BitRun(std::int64_t first, std::int64_t end) {
+    return ((std::uint64_t{1} << end) - 1) ^ ((std::uint64_t{1} << first) - 1);
+}
+
+// Every pixel of LineTo from a to b, and b itself unless the line is empty.
+// The union over a closed outline is the outline's pixels: each vertex a
+// non-empty line ends on starts another non-empty line.  Coordinates are
+// the mask's; the minor one is rounded as Line rounds it (halves to the
+// smaller coordinate), stepped without branches.
+template <bool kXMajor>
+void MaskSegmentSteps(SmallMask& m, std::int32_t major, std::int32_t minor, std::int32_t step,
+                      std::int32_t inc, std::int32_t q) {
+    const std::int32_t q2 = 2 * q;
+    std::int32_t rem = q - 1;
+    for (std::int32_t i = 0; i <= q; ++i) {
+        if constexpr (kXMajor) {
+            m.bits[minor] |= std::uint64_t{1} << major;
+        } else {
+            m.bits[major] |= std::uint64_t{1} << minor;
+        }
+        major += step;
+        rem += inc;
+        const std::int32_t up = rem >= q2 ? 1 : 0;
+        const std::int32_t down = rem < 0 ? 1 : 0;
+        rem += (down - up) * q2;
+        minor += up - down;
+    }
+}
+
+void MaskSegment(SmallMask& m, std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+    const auto x = static_cast<std::int32_t>(ax - m.left), y = static_cast<std::int32_t>(ay - m.top);
+    const auto dx = static_cast<std::int32_t>(bx - ax), dy = static_cast<std::int32_t>(by - ay);
+    const std::int32_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    if (adx >= ady) {
+        if (adx != 0) MaskSegmentSteps<true>(m, x, y, dx > 0 ? 1 : -1, 2 * dy, adx);
+    } else {
+        MaskSegmentSteps<false>(m, y, x, dy > 0 ? 1 : -1, 2 * dx, ady);
+    }
+}
+
+// The crossings of the edge a -> b with the rows it spans, as the sweep
+// finds them: visit(k, x, down) for row k of the mask and the ceiling x of
+// the exact crossing, counted from the mask's left; false as soon as a
+// visit returns false.
+template <class Visit>
+bool ForEachEdgeCrossing(const SmallMask& m, std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by,
+                         Visit&& visit) {
+    if (ay == by) return true;
+    const bool down = by > ay;
+    const auto topX = static_cast<std::int32_t>((down ? ax : bx) - m.left);
+    const auto topY = static_cast<std::int32_t>((down ? ay : by) - m.top);
+    const auto dy = static_cast<std::int32_t>(down ? by - ay : ay - by);
+    const auto dx = static_cast<std::int32_t>(down ? bx - ax : ax - bx);
+    // dx / dy as a whole step and a remainder in [0, dy).
+    std::int32_t stepX = dx / dy, stepFrac = dx % dy;
+    if (stepFrac < 0) {
+        --stepX;
+        stepFrac += dy;
+    }
+    std::int32_t x = topX, frac = 0;
+    for (std::int32_t k = topY; k < topY + dy; ++k) {
+        if (!visit(k, x + (frac > 0 ? 1 : 0), down)) return false;
+        x += stepX;
+        frac += stepFrac;
+        const std::int32_t carry = frac >= dy ? 1 : 0;
+        frac -= carry * dy;
+        x += carry;
+    }
+    return true;
+}
+
+// Row k's interior from its crossings: the runs where the winding number is
+// not zero (two crossings, the usual row, bound one run).
+void MaskInteriorRow(SmallMask& m, std::int64_t k) {
+    std::uint16_t* c = m.crossings[k];
+    const std::size_t n = m.crossingCount[k];
+    if (n == 2) {
+        const std::int64_t a = c[0] >> 1, b = c[1] >> 1;
+        m.bits[k] |= BitRun(std::min(a, b), std::max(a, b));
+        return;
+    }
+    std::sort(c, c + n);
+    int winding = 0;
+    std::int64_t runStart = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int before = winding;
+        winding += (c[i] & 1) ? 1 : -1;
+        const std::int64_t x = c[i] >> 1;
+        if (before == 0 && winding != 0) {
+            runStart = x;
+        } else if (before != 0 && winding == 0) {
+            m.bits[k] |= BitRun(runStart, x);
+        }
+    }
+}
+
+// The interior when no row has more than two crossings (every convex
+// outline): the two of a closed outline have opposite directions and bound
+// one run, the bits between them, which two masks from each crossing to the
+// top bit give by exclusive or.  False when a row has more.
+template <class Vertex>
+bool MaskInteriorOfPairs(SmallMask& m, const Vertex* points, std::size_t count) {
+    std::fill(std::begin(m.crossingCount), std::end(m.crossingCount), 0);  // whole: a few stores
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& a = points[i];
+        const auto& b = points[i + 1 == count ? 0 : i + 1];
+        const bool ok = ForEachEdgeCrossing(m, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool) {
+            m.bits[k] ^= ~std::uint64_t{0} << x;
+            return ++m.crossingCount[k] <= 2;
+        });
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The interior of any outline: each row's crossings listed, then the runs
+// of non-zero winding; false when a row has more than the mask holds.
+template <class Vertex>
+bool MaskInteriorOfAnyOutline(SmallMask& m, const Vertex* points, std::size_t count) {
+    std::fill(std::begin(m.bits), std::end(m.bits), 0);
+    std::fill(std::begin(m.crossingCount), std::end(m.crossingCount), 0);  // whole: a few stores
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& a = points[i];
+        const auto& b = points[i + 1 == count ? 0 : i + 1];
+        const bool ok = ForEachEdgeCrossing(m, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool down) {
+            std::uint16_t& n = m.crossingCount[k];
+            if (n == kSmallCrossings) return false;
+            m.crossings[k][n++] = static_cast<std::uint16_t>(2 * x + (down ? 1 : 0));
+            return true;
+        });
+        if (!ok) return false;
+    }
+    for (std::int64_t k = 0; k + 1 < m.rows; ++k)
+        MaskInteriorRow(m, k);
+    return true;
+}
+
+}  // namespace
+
+// A polygon within 32 x 32 pixels (the hands of a small clock): interior and
+// outline set as bits of one small mask, then painted as runs, so the fixed
+// cost of edge lists, sorting and clipped line walks is left out and every
+// pixel is painted once.  The same rules as the sweep and Line give the same
+// pixels.  False, with nothing painted, when the polygon is larger or a row
+// has more crossings than the mask holds.
+bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel pixel) {
+    std::int64_t yMin = points[0].y, yMax = points[0].y;
+    std::int64_t xMin = points[0].x, xMax = points[0].x;
+    for (std::size_t i = 1; i < count; ++i) {
+        yMin = std::min(yMin, points[i].y);
+        yMax = std::max(yMax, points[i].y);
+        xMin = std::min(xMin, points[i].x);
+        xMax = std::max(xMax, points[i].x);
+    }
+    if (xMax - xMin >= kSmallSide || yMax - yMin >= kSmallSide) return false;
+    if (yMax < clipTop_ || yMin >= clipBottom_ || xMax < clipMinX_ || xMin >= clipMaxX_) return true;
+    SmallMask m;
+    m.left = xMin;
+    m.top = yMin;
+    m.rows = yMax - yMin + 1;
+    std::fill(std::begin(m.bits), std::end(m.bits), 0);
+    if (count >= 3 && !MaskInteriorOfPairs(m, points, count) && !MaskInteriorOfAnyOutline(m, points, count))
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex& a = points[i];
+        const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        MaskSegment(m, a.x, a.y, b.x, b.y);
+    }
+    const std::int64_t first = std::max<std::int64_t>(0, clipTop_ - m.top);
+    const std::int64_t end = std::min<std::int64_t>(m.rows, clipBottom_ - m.top);
+    for (std::int64_t k = first; k < end; ++k) {
+        std::uint64_t bits = m.bits[k];
+        while (bits != 0) {
+            const int start = std::countr_zero(bits);
+            const int stop = start + std::countr_one(bits >> start);
+            FillSpan(m.top + k, m.left + start, m.left + stop, pixel);
+            bits &= ~((std::uint64_t{1} << stop) - 1);
+        }
+    }
+    return true;
+}
+
 // Polygon with a one-pixel pen and a brush of one colour: the winding
 // interior plus LineTo along every edge, the last point joined back to the
 // first.  Each edge leaves out its end pixel, which the next edge starts on.
@@ -196,6 +398,7 @@ void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::siz
 // with both ends and no interior, equal points paint nothing.
 void SoftwareCanvas::Polygon(const Vertex* points, std::size_t count, Pixel pixel) {
     if (count < 2 || ClipEmpty()) return;
+    if (SmallPolygon(points, count, pixel)) return;
     if (count >= 3) PolygonInterior(points, count, pixel);
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& a = points[i];

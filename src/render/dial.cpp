@@ -1,6 +1,8 @@
 #include "render/dial.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace sorika {
 
@@ -24,12 +26,46 @@ DialGeometry ComputeDialGeometry(const Rect& client) {
     return g;
 }
 
-Point PolarPoint(std::int32_t x0, std::int32_t y0, std::int32_t len, HalfDegree a) {
+namespace {
+
+// The sine and cosine of an angle, taken once where several points share it.
+struct Direction {
+    double sin;
+    double cos;
+};
+
+Direction ComputeDirection(HalfDegree a) {
     // In this order: a as a double, times pi, divided by 360.
     const double theta = static_cast<double>(a) * kShortPi / 360.0;
-    const double x = static_cast<double>(x0) + std::sin(theta) * static_cast<double>(len);
-    const double y = static_cast<double>(y0) - std::cos(theta) * static_cast<double>(len);
+    return {std::sin(theta), std::cos(theta)};
+}
+
+// Every angle the clock draws at (hands up to 60 x 23 + 59 + 540, ticks
+// below 720) is in this table, computed once by the same arithmetic, so a
+// paint or a face takes no sine or cosine.
+constexpr HalfDegree kTabledAngles = 2048;
+
+Direction DirectionOf(HalfDegree a) {
+    static const std::array<Direction, kTabledAngles> table = [] {
+        std::array<Direction, kTabledAngles> t{};
+        for (HalfDegree i = 0; i < kTabledAngles; ++i)
+            t[static_cast<std::size_t>(i)] = ComputeDirection(i);
+        return t;
+    }();
+    if (a >= 0 && a < kTabledAngles) return table[static_cast<std::size_t>(a)];
+    return ComputeDirection(a);
+}
+
+Point Offset(std::int32_t x0, std::int32_t y0, std::int32_t len, Direction d) {
+    const double x = static_cast<double>(x0) + d.sin * static_cast<double>(len);
+    const double y = static_cast<double>(y0) - d.cos * static_cast<double>(len);
     return {TruncateCoordinate(x), TruncateCoordinate(y)};
+}
+
+}  // namespace
+
+Point PolarPoint(std::int32_t x0, std::int32_t y0, std::int32_t len, HalfDegree a) {
+    return Offset(x0, y0, len, DirectionOf(a));
 }
 
 std::uint32_t HandHalfWidth(std::uint8_t thickness, std::uint32_t r) {
@@ -41,17 +77,20 @@ HandOutline ComputeHandOutline(const DialGeometry& g, HandShape shape, std::uint
     HandOutline h;
     const auto b = static_cast<std::int32_t>(HandHalfWidth(thickness, g.r));
     // a + 180 points a quarter turn clockwise from the hand, a + 540 a
-    // quarter turn anticlockwise.
+    // quarter turn anticlockwise; each is PolarPoint's direction, taken once
+    // for both corners on it.
     switch (shape) {
-        case HandShape::Square:
+        case HandShape::Square: {
             // The tip corners are offset from the tip as already truncated.
+            const Direction clockwise = DirectionOf(a + 180), anticlockwise = DirectionOf(a + 540);
             h.kind = HandOutline::Kind::Polygon;
             h.count = 4;
-            h.points[0] = PolarPoint(tip.x, tip.y, b, a + 540);
-            h.points[1] = PolarPoint(tip.x, tip.y, b, a + 180);
-            h.points[2] = PolarPoint(g.cx, g.cy, b, a + 180);
-            h.points[3] = PolarPoint(g.cx, g.cy, b, a + 540);
+            h.points[0] = Offset(tip.x, tip.y, b, anticlockwise);
+            h.points[1] = Offset(tip.x, tip.y, b, clockwise);
+            h.points[2] = Offset(g.cx, g.cy, b, clockwise);
+            h.points[3] = Offset(g.cx, g.cy, b, anticlockwise);
             break;
+        }
         case HandShape::Triangle:
             h.kind = HandOutline::Kind::Polygon;
             h.count = 3;

@@ -66,13 +66,47 @@ private:
         std::int64_t dy;
         int winding;
     };
-    struct RingPoint {
-        std::int64_t x;
-        std::int64_t y;
-        std::int64_t vx;  // from the centre to the pixel's corner nearest it, y up
-        std::int64_t vy;
-        int quadrant;
+    // The outline ring of a chord's circle (canvas_ellipse.cpp): 4 n ring
+    // indices over the n points of the walk of one quadrant.
+    struct ChordRing {
+        std::int64_t cx = 0, cy = 0, n = 0;
+        const Vertex* walk = nullptr;
+        Vertex Offsets(std::int64_t j) const;
+        Vertex PixelOf(std::int64_t j) const;
+        std::int64_t Position(std::int64_t rx, std::int64_t ry) const;
     };
+    struct ChordRow {
+        std::int64_t hi, lo;  // doubled X of the row's walk points
+        std::int64_t start, count;
+    };
+    // Ring indices [start, start + count) of the total, cyclically.
+    struct ChordSelection {
+        std::int64_t start = 0, count = 0, total = 0;
+        std::int64_t Offset(std::int64_t j) const {
+            const std::int64_t d = j - start;
+            return d < 0 ? d + total : d;
+        }
+        // [a, a + len) is all selected when its first index lies len - 1 or
+        // more before the selection's end, none when it lies in the
+        // unselected stretch with room for len.
+        bool All(std::int64_t a, std::int64_t len) const { return Offset(a) + len <= count; }
+        bool None(std::int64_t a, std::int64_t len) const {
+            return Offset(a) >= count && Offset(a) + len <= total;
+        }
+        // Ring edge j -> j + 1 is the polygon's when both ends are selected
+        // and j is not the last selected (that edge is the chord line).
+        bool EdgeIn(std::int64_t j) const { return Offset(j) + 2 <= count; }
+    };
+
+public:
+    // One crossing of a row by a polygon edge: the ceiling of its exact x and
+    // the edge's direction (+1 down, -1 up).
+    struct RowCrossing {
+        std::int64_t x;
+        int winding;
+    };
+
+private:
     struct SourceRun {
         std::int32_t first;
         std::int32_t last;  // exclusive
@@ -138,13 +172,16 @@ private:
     void LineRuns(LineWalk walk, Pixel pixel);
     void LineColumn(LineWalk walk, Pixel pixel);
     void Polygon(const Vertex* points, std::size_t count, Pixel pixel);
+    bool SmallPolygon(const Vertex* points, std::size_t count, Pixel pixel);
     void PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel);
     bool CollectEdges(const Vertex* points, std::size_t count, std::int64_t rowStart, std::int64_t rowEnd);
     void SweepEdges(std::int64_t rowEnd, Pixel pixel);
     void FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
                         Pixel pixel);
-    void BuildRing(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h);
-    std::size_t RingPosition(std::int64_t rx, std::int64_t ry) const;
+    void WalkChordRing(std::int64_t cx, std::int64_t cy, std::int64_t radius);
+    bool ChordRowAtOnce(std::int64_t y, std::int64_t k, const ChordSelection& sel, Pixel pixel);
+    void ChordRowSpans(std::int64_t y, std::int64_t k, const ChordSelection& sel, const RowCrossing* line,
+                       Pixel pixel);
     bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
     struct StretchColumns;  // canvas_image.cpp
     StretchColumns PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width, int imageWidth);
@@ -182,7 +219,8 @@ private:
     std::vector<Edge> sortedEdges_;
     std::vector<std::uint32_t> rowCounts_;
     std::vector<Edge> active_;
-    std::vector<RingPoint> ring_;
+    std::vector<ChordRow> chordRows_;
+    ChordRing ring_;
     std::vector<std::int64_t> crossings_;
     std::vector<SourceRun> columns_;
     std::vector<Pixel> rowBuffer_;

@@ -99,7 +99,15 @@ def circles():
         x += 2 * r + 2
     ops += ["circle 2 20 4 9", "circle 46 22 6 10", "circle 24 19 -3 11", "circle 30 30 12 12",
             "mask", "# a large circle, the clock's dial size", "size 64 64 " + BG,
-            "circle 32 32 30 1", "circle 32 32 23 2", "circle 32 32 2 3", "mask"]
+            "circle 32 32 30 1", "circle 32 32 23 2", "circle 32 32 2 3", "mask",
+            "# the small circles of tick dots (radius 1 to 8 from a table) beside radius 9,",
+            "# cut by the canvas edges and by an elliptic clip", "size 40 22 " + BG,
+            "circle 9 10 8 1", "circle 29 10 9 2", "circle 0 0 3 3", "circle 39 21 4 4", "circle 20 -1 2 5",
+            "mask", "size 30 30 " + BG, "clipellipse 3 3 27 27"]
+    for i in range(12):
+        a = 2 * math.pi * i / 12
+        ops.append("circle %d %d %d %d" % (int(15 + 11 * math.sin(a)), int(15 - 11 * math.cos(a)), 1 + i % 8, i % 6 + 1))
+    ops.append("mask")
     return ops
 
 
@@ -151,7 +159,31 @@ def polys():
             "poly 3 4 15 14 17 14 17 30 15 30", "poly 4 3 16 16 16 2 17 16", "mask",
             "# far points (spans below 2^30)", "size 16 16 " + BG,
             "poly 1 3 -500000000 -3 8 500000000 500000000 -3", "poly 2 3 15 0 20000 8 15 15",
-            "poly 3 4 -3000 12 3000 12 3000 14 -3000 14", "mask"]
+            "poly 3 4 -3000 12 3000 12 3000 14 -3000 14", "mask",
+            "# small polygons (within 32 x 32, painted from a bit mask) beside ones just larger:",
+            "# extents 30 to 32 and 62 to 64, thin hands at every octant, combs with more",
+            "# crossings in a row than the mask holds", "size 40 40 " + BG,
+            "poly 1 4 1 1 31 2 32 31 2 30", "poly 2 4 4 4 36 4 36 36 4 36", "mask", "size 40 40 " + BG,
+            "poly 3 4 2 2 33 2 33 33 2 33", "poly 4 3 3 37 35 5 37 37", "mask", "size 70 70 " + BG,
+            "poly 1 4 0 0 62 3 60 62 2 58", "poly 2 4 3 1 66 2 65 64 4 66", "poly 3 3 5 69 68 6 69 69", "mask",
+            "size 70 70 " + BG, "poly 4 4 2 2 65 2 65 65 2 65", "poly 5 4 5 5 67 4 68 68 4 67", "mask",
+            "size 70 70 " + BG]
+    for i in range(16):
+        a = 2 * math.pi * i / 16 + 0.1
+        cx, cy = 8 + (i % 4) * 17, 8 + (i // 4) * 17
+        tx, ty = int(cx + 8 * math.sin(a)), int(cy - 8 * math.cos(a))
+        px, py = int(1.6 * math.cos(a)), int(1.6 * math.sin(a))
+        ops.append("poly %d 4 %d %d %d %d %d %d %d %d" % (i % 6 + 1, tx - px, ty - py, tx + px, ty + py,
+                                                          cx + px, cy + py, cx - px, cy - py))
+    ops.append("mask")
+    for teeth in (3, 4, 5):
+        w = 2 * teeth * 3 + 2
+        pts = [(1, 1)]
+        for k in range(teeth):
+            pts += [(1 + (2 * k + 1) * 3 + k % 2, 9 + k % 3), (1 + (2 * k + 2) * 3, 1 + k % 2)]
+        pts += [(1 + 2 * teeth * 3, 12), (1, 12)]
+        ops += ["size %d 14 %s" % (w, BG), "poly 1 %d %s" % (len(pts), " ".join("%d %d" % p for p in pts)),
+                "mask"]
     return ops
 
 
@@ -172,6 +204,24 @@ def chords():
         ops.append("chord %d %d %d %d %d %d %d %d" % (x, y, r, x1, y1, x2, y2, i + 1))
     ops += ["mask", "size 32 32 " + BG, "chord 16 16 14 16 2 30 16 1", "chord 16 16 14 3 29 16 30 2",
             "chord 16 16 14 2 16 3 3 3", "chord 16 16 14 29 3 29 29 4", "mask"]
+    # Small radii with radials in all 16 directions of the octants and their
+    # halves, from each to the direction five and eleven steps on; radius 0
+    # and negative radii; arcs too short for a ring pixel (the whole ring),
+    # arcs of one ring pixel (nothing) and of two.
+    dirs = [(2, 0), (2, 1), (2, 2), (1, 2), (0, 2), (-1, 2), (-2, 2), (-2, 1),
+            (-2, 0), (-2, -1), (-2, -2), (-1, -2), (0, -2), (1, -2), (2, -2), (2, -1)]
+    for r in range(0, 9):
+        step = 2 * max(r, 1) + 3
+        for turn in (5, 11):
+            ops.append("size %d %d %s" % (16 * step, step, BG))
+            for i, (dx, dy) in enumerate(dirs):
+                x, y = i * step + step // 2, step // 2
+                ex, ey = dirs[(i + turn) % 16]
+                ops.append("chord %d %d %d %d %d %d %d %d" % (x, y, r if i % 5 else -r, x + dx * max(r, 1), y - dy * max(r, 1),
+                                                            x + ex * max(r, 1), y - ey * max(r, 1), i % 6 + 1))
+            ops.append("mask")
+    ops += ["size 60 12 " + BG, "chord 5 5 4 9 5 9 5 1", "chord 17 5 4 100 -1 100 1 2",
+            "chord 29 5 4 9 -100 10 -100 3", "chord 41 5 4 100 -25 100 -1 4", "chord 53 5 1 6 4 4 4 5", "mask"]
     return ops
 
 
