@@ -176,8 +176,14 @@ PixelRows QtClockWindow::ClientPixels(QPainter& painter) {
         QImage& image = *static_cast<QImage*>(device);
         const int x0 = fx_ * s;
         const int y0 = fy_ * s;
-        if (image.format() == QImage::Format_RGB32 && x0 + c.width() <= image.width() &&
-            y0 + c.height() <= image.height()) {
+        // X11 keeps an opaque window's store in the premultiplied format of
+        // the same layout, whose alpha byte no one reads for a window without
+        // an alpha channel: our pixels (alpha byte 0) show as they are.
+        const QWindow* window = windowHandle();
+        const bool opaque = window != nullptr && !window->format().hasAlpha();
+        const bool rgb32 = image.format() == QImage::Format_RGB32 ||
+                           (opaque && image.format() == QImage::Format_ARGB32_Premultiplied);
+        if (rgb32 && x0 + c.width() <= image.width() && y0 + c.height() <= image.height()) {
             const std::ptrdiff_t stride = image.bytesPerLine() / 4;
             // The painter has the image to itself already, so bits() copies nothing.
             Pixel* first = reinterpret_cast<Pixel*>(image.bits()) + y0 * stride + x0;
