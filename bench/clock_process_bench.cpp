@@ -90,7 +90,24 @@ std::string Key(const std::string& a, const char* b) {
 struct Started {
     pid_t pid = -1;
     double seconds = 0;
+    double cpuSeconds = 0;  // processor time of all its threads by then
 };
+
+// Processor time of every thread of the process so far (schedstat: ns).
+double CpuSeconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    if (DIR* d = opendir(tasks.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+            double ns = 0;
+            if (in >> ns) total += ns / 1e9;
+        }
+        closedir(d);
+    }
+    return total;
+}
 
 // The programs compared: this build's clock, any others named in
 // SORIKA_BENCH_CLOCKS (colon-separated paths, e.g. an older build's), and
@@ -164,6 +181,7 @@ Started Start(const Program& program, int width = 0, int height = 0, int top = 0
         s.seconds = static_cast<double>(us) / 1e6;
     }
     pclose(p);
+    if (s.pid > 0) s.cpuSeconds = CpuSeconds(s.pid);
     return s;
 }
 
@@ -208,7 +226,9 @@ long WakeUps(pid_t pid, long* mainThread) {
 
 // The clocks and the bare widget started in turn, the order turned round
 // each round; medians of the rounds, and each clock's median over the
-// widget's.  Arg: the rounds.
+// widget's; beside the wall time, the processor time each had used when
+// its frame was seen (less disturbed by other load on the machine).  Arg:
+// the rounds.
 void BM_ExecToFirstFrame(benchmark::State& state) {
     if (!TheDisplay().ok()) {
         state.SkipWithError("no Xvfb");
@@ -216,7 +236,7 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     }
     std::vector<Program> programs = Clocks();
     programs.push_back(BareWidget());
-    std::vector<std::vector<double>> ms(programs.size());
+    std::vector<std::vector<double>> ms(programs.size()), cpu(programs.size());
     for (auto _ : state) {
         for (int round = 0; round < state.range(0); ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
@@ -227,6 +247,7 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
                     return;
                 }
                 ms[i].push_back(s.seconds * 1e3);
+                cpu[i].push_back(s.cpuSeconds * 1e3);
                 Stop(s.pid);
             }
         }
@@ -236,10 +257,14 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
         state.counters[Key(programs[i].name, "_median_ms")] = Median(ms[i]);
         state.counters[Key(programs[i].name, "_min_ms")] = *std::min_element(ms[i].begin(), ms[i].end());
         state.counters[Key(programs[i].name, "_max_ms")] = *std::max_element(ms[i].begin(), ms[i].end());
-        if (!programs[i].bare) state.counters[Key(programs[i].name, "_x_bare")] = Median(ms[i]) / bare;
+        state.counters[Key(programs[i].name, "_cpu_median_ms")] = Median(cpu[i]);
+        if (!programs[i].bare) {
+            state.counters[Key(programs[i].name, "_x_bare")] = Median(ms[i]) / bare;
+            state.counters[Key(programs[i].name, "_cpu_x_bare")] = Median(cpu[i]) / Median(cpu.back());
+        }
     }
 }
-BENCHMARK(BM_ExecToFirstFrame)->Arg(21)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecToFirstFrame)->Arg(41)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Memory 2 s after the start at an outer size, the clocks started in turn
 // (three rounds, medians), beside the two images a paint needs: the face
