@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     // The program's icon is read once the message loop runs, after the
     // clock's first paint: nothing shows it before (the clock has no
     // taskbar entry), and the window system is told of it when it is set.
-    QTimer::singleShot(0, [] { QApplication::setWindowIcon(sorika::qt::ResourceIcon(101)); });
+    QTimer::singleShot(0, &sorika::qt::SetProgramIcon);
 
     sorika::qt::QtBackend backend;
     sorika::RegFileHive settings(sorika::UserSettingsFilePath(), sorika::PosixFileLayer());
