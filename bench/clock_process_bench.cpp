@@ -38,6 +38,10 @@ std::string BuildDir() {
     return exe.substr(0, exe.rfind('/'));
 }
 
+// The screen: large enough for a 4K client and its frame.
+constexpr int kScreenWidth = 3900;
+constexpr int kScreenHeight = 2200;
+
 // One Xvfb for the whole run, on a display number it picks itself.
 class Display {
 public:
@@ -48,7 +52,11 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "3900x2200x24", "-nolisten",
+            std::string screen = std::to_string(kScreenWidth);
+            screen += 'x';
+            screen += std::to_string(kScreenHeight);
+            screen += "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                    "tcp", "-br", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -131,9 +139,6 @@ std::vector<Program> Clocks() {
 }
 
 Program BareWidget() { return {"bare_widget", BuildDir() + "/bench/bare_widget", true}; }
-
-constexpr int kScreenWidth = 3900;
-constexpr int kScreenHeight = 2200;
 
 // Starts a program with settings of this outer size (0: none stored, the
 // first start's 48 x 48) in a fresh folder, at the screen's right edge
