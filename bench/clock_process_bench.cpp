@@ -1,11 +1,13 @@
 // The running program, measured from outside on an X server of its own
-// (Xvfb): the time from exec to the first painted frame on the screen, the
-// resident memory after the start, and how often the idle clock wakes up
-// (voluntary context switches of all its threads).  It needs the build's
-// sorika and tests/e2e/x11-probe next to this program's folder, and Xvfb.
+// (Xvfb): the time from exec to the first painted frame on the screen
+// against a bare Qt widget's, the resident memory after the start at three
+// sizes, and how often the idle clock wakes up (voluntary context switches
+// of all its threads).  It needs the build's sorika, bench/bare_widget and
+// tests/e2e/x11-probe, and Xvfb.  SORIKA_BENCH_CLOCKS names other clock
+// programs to measure side by side (an older build's, say).
 //
-//   bench/clock_process_bench                          everything (10 idle minutes)
-//   bench/clock_process_bench --benchmark_filter=Start the quick ones
+//   bench/clock_process_bench                                  everything (13 idle minutes)
+//   bench/clock_process_bench --benchmark_filter='First|Memory'  the quick ones
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <dirent.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,10 @@ std::string BuildDir() {
     return exe.substr(0, exe.rfind('/'));
 }
 
+// The screen: large enough for a 4K client and its frame.
+constexpr int kScreenWidth = 3900;
+constexpr int kScreenHeight = 2200;
+
 // One Xvfb for the whole run, on a display number it picks itself.
 class Display {
 public:
@@ -44,7 +52,11 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+            std::string screen = std::to_string(kScreenWidth);
+            screen += 'x';
+            screen += std::to_string(kScreenHeight);
+            screen += "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                    "tcp", "-br", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -76,14 +88,63 @@ Display& TheDisplay() {
     return display;
 }
 
+// a + b (GCC 12 warns wrongly about operator+ on these).
+std::string Key(const std::string& a, const char* b) {
+    std::string key = a;
+    key += b;
+    return key;
+}
+
 struct Started {
     pid_t pid = -1;
     double seconds = 0;
+    double cpuSeconds = 0;  // processor time of all its threads by then
 };
 
-// Starts the clock with empty settings in a fresh folder and waits for its
-// first frame in the top-right corner.
-Started StartClock() {
+// Processor time of every thread of the process so far (schedstat: ns).
+double CpuSeconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    if (DIR* d = opendir(tasks.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+            double ns = 0;
+            if (in >> ns) total += ns / 1e9;
+        }
+        closedir(d);
+    }
+    return total;
+}
+
+// The programs compared: this build's clock, any others named in
+// SORIKA_BENCH_CLOCKS (colon-separated paths, e.g. an older build's), and
+// a bare Qt widget of the clock's first size started the same way.
+struct Program {
+    std::string name;
+    std::string path;
+    bool bare = false;
+};
+
+std::vector<Program> Clocks() {
+    std::vector<Program> clocks{{"clock", BuildDir() + "/sorika"}};
+    if (const char* more = std::getenv("SORIKA_BENCH_CLOCKS")) {
+        std::stringstream list(more);
+        std::string path;
+        while (std::getline(list, path, ':')) {
+            if (!path.empty()) clocks.push_back({Key("clock_", std::to_string(clocks.size() + 1).c_str()), path});
+        }
+    }
+    return clocks;
+}
+
+Program BareWidget() { return {"bare_widget", BuildDir() + "/bench/bare_widget", true}; }
+
+// Starts a program with settings of this outer size (0: none stored, the
+// first start's 48 x 48) in a fresh folder, at the screen's right edge
+// (top: its y, stored only with a size), and waits for its first frame in a 48 x 48 box at the window's
+// centre.
+Started Start(const Program& program, int width = 0, int height = 0, int top = 0) {
     // Orphans (the clock, once the probe has gone) come back to us.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     char dir[] = "/tmp/sorika-bench-XXXXXX";
@@ -92,9 +153,29 @@ Started StartClock() {
     const std::string runtime = std::string(dir) + "/run";
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const int w = width > 0 ? width : 48;
+    const int h = height > 0 ? height : 48;
+    const int x = kScreenWidth - w;
+    if (width > 0) {
+        mkdir((std::string(dir) + "/VORANTIK").c_str(), 0700);
+        std::ofstream settings(std::string(dir) + "/VORANTIK/SORIKA.reg", std::ios::binary);
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n"
+                      "\"NowX\"=dword:%08x\r\n\"NowY\"=dword:%08x\r\n\"width\"=dword:%08x\r\n"
+                      "\"height\"=dword:%08x\r\n",
+                      static_cast<unsigned>(x), static_cast<unsigned>(top), static_cast<unsigned>(w), static_cast<unsigned>(h));
+        settings << text;
+    }
     const std::string build = BuildDir();
-    const std::string command =
-        build + "/tests/e2e/x11-probe first-frame 1232 0 48 48 -- " + build + "/sorika";
+    std::string command = build + "/tests/e2e/x11-probe first-frame " + std::to_string(x + w / 2 - 24) + " " +
+                          std::to_string(top + h / 2 - 24) + " 48 48 -- " + program.path;
+    if (program.bare) {
+        command += ' ';
+        command += std::to_string(x);
+        command += ' ';
+        command += std::to_string(top);
+    }
     FILE* p = popen(command.c_str(), "r");
     if (!p) return {};
     Started s;
@@ -105,7 +186,15 @@ Started StartClock() {
         s.seconds = static_cast<double>(us) / 1e6;
     }
     pclose(p);
+    if (s.pid > 0) s.cpuSeconds = CpuSeconds(s.pid);
     return s;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void Stop(pid_t pid) {
@@ -140,61 +229,122 @@ long WakeUps(pid_t pid, long* mainThread) {
     return total;
 }
 
+// The clocks and the bare widget started in turn, the order turned round
+// each round; medians of the rounds, and each clock's median over the
+// widget's; beside the wall time, the processor time each had used when
+// its frame was seen (less disturbed by other load on the machine).  Arg:
+// the rounds.
 void BM_ExecToFirstFrame(benchmark::State& state) {
     if (!TheDisplay().ok()) {
         state.SkipWithError("no Xvfb");
         return;
     }
+    std::vector<Program> programs = Clocks();
+    programs.push_back(BareWidget());
+    std::vector<std::vector<double>> ms(programs.size()), cpu(programs.size());
     for (auto _ : state) {
-        const Started s = StartClock();
-        if (s.pid <= 0) {
-            state.SkipWithError("the clock did not paint");
-            return;
+        for (int round = 0; round < state.range(0); ++round) {
+            for (std::size_t k = 0; k < programs.size(); ++k) {
+                const std::size_t i = round % 2 == 0 ? k : programs.size() - 1 - k;
+                const Started s = Start(programs[i]);
+                if (s.pid <= 0) {
+                    state.SkipWithError((Key(programs[i].name, " did not paint")).c_str());
+                    return;
+                }
+                ms[i].push_back(s.seconds * 1e3);
+                cpu[i].push_back(s.cpuSeconds * 1e3);
+                Stop(s.pid);
+            }
         }
-        state.SetIterationTime(s.seconds);
-        Stop(s.pid);
+    }
+    const double bare = Median(ms.back());
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        state.counters[Key(programs[i].name, "_median_ms")] = Median(ms[i]);
+        state.counters[Key(programs[i].name, "_min_ms")] = *std::min_element(ms[i].begin(), ms[i].end());
+        state.counters[Key(programs[i].name, "_max_ms")] = *std::max_element(ms[i].begin(), ms[i].end());
+        state.counters[Key(programs[i].name, "_cpu_median_ms")] = Median(cpu[i]);
+        if (!programs[i].bare) {
+            state.counters[Key(programs[i].name, "_x_bare")] = Median(ms[i]) / bare;
+            state.counters[Key(programs[i].name, "_cpu_x_bare")] = Median(cpu[i]) / Median(cpu.back());
+        }
     }
 }
-BENCHMARK(BM_ExecToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecToFirstFrame)->Arg(41)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_ResidentMemoryAfterStart(benchmark::State& state) {
+// Memory 2 s after the start at an outer size, the clocks started in turn
+// (three rounds, medians), beside the two images a paint needs: the face
+// (the client) and the backing store (the whole window).  Args: the outer
+// width and height (0: the first start's 48 x 48).
+void BM_ResidentMemory(benchmark::State& state) {
     if (!TheDisplay().ok()) {
         state.SkipWithError("no Xvfb");
         return;
     }
+    const std::vector<Program> programs = Clocks();
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    std::vector<std::vector<double>> rss(programs.size()), anon(programs.size());
     for (auto _ : state) {
-        const Started s = StartClock();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        const std::string status = "/proc/" + std::to_string(s.pid) + "/status";
-        state.counters["VmRSS_kB"] = static_cast<double>(StatusField(status, "VmRSS"));
-        state.counters["RssAnon_kB"] = static_cast<double>(StatusField(status, "RssAnon"));
-        state.counters["threads"] = static_cast<double>(StatusField(status, "Threads"));
-        Stop(s.pid);
+        for (int round = 0; round < 3; ++round) {
+            for (std::size_t k = 0; k < programs.size(); ++k) {
+                const std::size_t i = round % 2 == 0 ? k : programs.size() - 1 - k;
+                const Started s = Start(programs[i], w, h);
+                if (s.pid <= 0) {
+                    state.SkipWithError((Key(programs[i].name, " did not paint")).c_str());
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                const std::string status = "/proc/" + std::to_string(s.pid) + "/status";
+                rss[i].push_back(static_cast<double>(StatusField(status, "VmRSS")));
+                anon[i].push_back(static_cast<double>(StatusField(status, "RssAnon")));
+                Stop(s.pid);
+            }
+        }
+    }
+    const double ow = w > 0 ? w : 48, oh = h > 0 ? h : 48;
+    const double images_kB = ((ow - 8) * (oh - 8) + ow * oh) * 4 / 1024;
+    state.counters["face_and_store_kB"] = images_kB;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        state.counters[Key(programs[i].name, "_VmRSS_kB")] = Median(rss[i]);
+        state.counters[Key(programs[i].name, "_RssAnon_kB")] = Median(anon[i]);
+        state.counters[Key(programs[i].name, "_RSS_over_images_kB")] = Median(rss[i]) - images_kB;
     }
 }
-BENCHMARK(BM_ResidentMemoryAfterStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentMemory)
+    ->Args({0, 48})
+    ->Args({1928, 1088})
+    ->Args({3848, 2168})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-// Arg: the idle time in seconds.
+// Every clock started at once and left idle side by side; its wake-ups
+// (voluntary context switches of all its threads) over the time.  Arg: the
+// idle time in seconds.
 void BM_IdleWakeUps(benchmark::State& state) {
     if (!TheDisplay().ok()) {
         state.SkipWithError("no Xvfb");
         return;
     }
+    const std::vector<Program> programs = Clocks();
     for (auto _ : state) {
-        const Started s = StartClock();
+        std::vector<pid_t> pids;
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            pids.push_back(Start(programs[i], 48, 48, static_cast<int>(i) * 60).pid);
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        long main0 = 0, main1 = 0;
-        const long all0 = WakeUps(s.pid, &main0);
+        std::vector<long> all0(pids.size()), main0(pids.size());
+        for (std::size_t i = 0; i < pids.size(); ++i)
+            all0[i] = WakeUps(pids[i], &main0[i]);
         std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
-        const long all1 = WakeUps(s.pid, &main1);
         const double minutes = static_cast<double>(state.range(0)) / 60.0;
-        state.counters["wakeups_all_threads"] = static_cast<double>(all1 - all0);
-        state.counters["wakeups_main_thread"] = static_cast<double>(main1 - main0);
-        state.counters["all_per_minute"] = static_cast<double>(all1 - all0) / minutes;
-        state.counters["main_per_minute"] = static_cast<double>(main1 - main0) / minutes;
-        Stop(s.pid);
+        for (std::size_t i = 0; i < pids.size(); ++i) {
+            long main1 = 0;
+            const long all1 = WakeUps(pids[i], &main1);
+            state.counters[Key(programs[i].name, "_all_per_minute")] = static_cast<double>(all1 - all0[i]) / minutes;
+            state.counters[Key(programs[i].name, "_main_per_minute")] = static_cast<double>(main1 - main0[i]) / minutes;
+            Stop(pids[i]);
+        }
     }
 }
-BENCHMARK(BM_IdleWakeUps)->Arg(600)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWakeUps)->Arg(180)->Arg(600)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

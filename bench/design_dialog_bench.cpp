@@ -1,6 +1,6 @@
 // One step of the design dialog's thickness slider, as the user drags it:
 // the scroll message through the dialog procedure, the rebuild of the face
-// and the window's surface shown, on the Qt backend's real clock window on
+// and the window's surface shown, and one paint of the clock alone, on the Qt backend's real clock window on
 // an X server of its own (Xvfb, with a screen large enough for a 4K client),
 // at the client sizes of the first-start clock, full HD and 4K.  Beside it, in the same run, the floor at
 // each size: one fill and one copy of a whole client-sized image.
@@ -96,6 +96,20 @@ void BM_SliderStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SliderStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// One paint of the clock as the minute timer paints it (the face copied,
+// the hands drawn, the window's pixels put on the screen), with the dialog
+// closed.
+void BM_Paint(benchmark::State& state) {
+    const Size s = kSizes[state.range(0)];
+    ClockWithDialog c(s);
+    for (auto _ : state) {
+        PaintClockNow(*c.clock, *c.clock->window);
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+BENCHMARK(BM_Paint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 // The floor: the whole image filled (memset, the fastest write of those
 // bytes) and copied (memcpy) once.
 void BM_FillAndCopyFloor(benchmark::State& state) {
@@ -136,6 +150,7 @@ pid_t StartXvfb() {
     name.append(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
     setenv("DISPLAY", name.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("QT_XCB_NO_MITSHM", "1", 1);  // as the program runs
     unsetenv("WAYLAND_DISPLAY");
     return pid;
 }

@@ -236,7 +236,8 @@ TEST(SoftwareCanvas, ClippedEqualsUnclippedInsideTheClip) {
 
 // Random drawings (shapes over each other, clips, images copied and
 // stretched in between) painted span by span and with the spans gathered
-// and painted row by row: the same pixels, on images down to one pixel and
+// and painted row by row, on images and on rows inside larger buffers: the
+// same pixels, on images down to one pixel and
 // of odd widths, with rows wholly covered (painted as blocks) and rows of
 // many spans.
 TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
@@ -299,13 +300,41 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
         }
         Image plain(w, h, kBackground), gathered(w, h, kBackground);
         SoftwareCanvas a(plain), b(gathered);
+        // The same drawing on rows inside larger buffers (as a window's
+        // client inside its backing store), painted both ways: the same
+        // pixels, and nothing outside the rows.
+        constexpr Pixel kOutside = 0x123456;
+        const int gap = pick(1, 9);
+        Image wide(w + gap, h + 2, kOutside), wideGathered(w + gap, h + 2, kOutside);
+        auto inside = [&](Image& buffer) { return PixelRows{buffer.row(1) + 1, w, h, buffer.width}; };
+        for (Image* buffer : {&wide, &wideGathered}) {
+            const PixelRows rows = inside(*buffer);
+            for (int y = 0; y < h; ++y)
+                std::fill_n(rows.row(y), w, kBackground);
+        }
+        SoftwareCanvas c(inside(wide)), d(inside(wideGathered));
         b.BeginRows();
+        d.BeginRows();
         for (const auto& op : ops) {
             op(a);
             op(b);
+            op(c);
+            op(d);
         }
         b.EndRows();
+        d.EndRows();
         ASSERT_TRUE(plain.pixels == gathered.pixels) << "round " << round << ", " << w << " x " << h;
+        for (const Image* buffer : {&wide, &wideGathered}) {
+            int differing = 0;
+            for (int y = 0; y < buffer->height; ++y) {
+                for (int x = 0; x < buffer->width; ++x) {
+                    const bool in = x >= 1 && x <= w && y >= 1 && y <= h;
+                    differing += buffer->at(x, y) != (in ? plain.at(x - 1, y - 1) : kOutside);
+                }
+            }
+            ASSERT_EQ(differing, 0) << "round " << round << ", " << w << " x " << h << " in rows of " << buffer->width
+                                    << (buffer == &wide ? "" : ", gathered");
+        }
     }
 }
 

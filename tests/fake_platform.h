@@ -92,7 +92,7 @@ public:
         timers.erase(id);
         ++timerKills;
     }
-    Image& Surface() override { return surface; }
+    PixelRows Surface() override { return RowsOf(surface); }
     void ShowSurface() override { ++surfaceShows; }
 
     Rect outer;

@@ -150,7 +150,7 @@ inline void SoftwareCanvas::PutSpan(std::int64_t y, std::int64_t left, std::int6
         Gather(y, left, right, pixel);
         return;
     }
-    canvas_detail::FillPixels(image_.row(static_cast<int>(y)) + left, static_cast<std::size_t>(right - left),
+    canvas_detail::FillPixels(Row(y) + left, static_cast<std::size_t>(right - left),
                               pixel);
 }
 

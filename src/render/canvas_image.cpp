@@ -188,7 +188,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
             cached = rows;
             StretchRow(CombineRows(image, rows, plan.first, plan.width, andBuffer_.data()), plan);
         }
-        CopyPixels(image_.row(static_cast<int>(y)) + left, rowBuffer_.data() + (left - x0),
+        CopyPixels(Row(y) + left, rowBuffer_.data() + (left - x0),
                    static_cast<std::size_t>(right - left));
     }
 }
@@ -208,9 +208,9 @@ void SoftwareCanvas::CopyImage(int width, int height, const Image& image) {
     y0 = std::max({y0, std::int64_t{0}, clipTop_});
     x1 = std::min<std::int64_t>(x1, image.width);
     y1 = std::min<std::int64_t>({y1, image.height, clipBottom_});
-    if (y0 < y1 && x0 == 0 && x1 == width_ && image.width == width_ && clipFullWidth_) {
+    if (y0 < y1 && x0 == 0 && x1 == width_ && image.width == width_ && clipFullWidth_ && RowsJoined()) {
         // Whole rows of images of one width, unclipped: one block.
-        CopyPixels(image_.row(static_cast<int>(y0)), image.row(static_cast<int>(y0)),
+        CopyPixels(Row(y0), image.row(static_cast<int>(y0)),
                    static_cast<std::size_t>((y1 - y0) * width_));
         return;
     }
@@ -218,7 +218,7 @@ void SoftwareCanvas::CopyImage(int width, int height, const Image& image) {
         const std::int64_t left = std::max<std::int64_t>(x0, clipLeft_[y]);
         const std::int64_t right = std::min<std::int64_t>(x1, clipRight_[y]);
         if (left >= right) continue;
-        CopyPixels(image_.row(static_cast<int>(y)) + left, image.row(static_cast<int>(y)) + left,
+        CopyPixels(Row(y) + left, image.row(static_cast<int>(y)) + left,
                    static_cast<std::size_t>(right - left));
     }
 }

@@ -91,7 +91,7 @@ bool SoftwareCanvas::StartLine(std::int64_t x1, std::int64_t y1, std::int64_t x2
 void SoftwareCanvas::LineSteep(LineWalk w, Pixel pixel) {
     std::int64_t major = w.major, minor = w.minor, rem = w.rem;
     const std::int64_t step = w.step, inc = w.inc, q2 = w.q2;
-    Pixel* row = image_.row(static_cast<int>(minor));
+    Pixel* row = Row(minor);
     for (std::int64_t i = 0; i < w.steps; ++i) {
         if (major >= clipLeft_[minor] && major < clipRight_[minor]) {
             if (gathering_) {
@@ -105,11 +105,11 @@ void SoftwareCanvas::LineSteep(LineWalk w, Pixel pixel) {
         if (rem >= q2) {
             rem -= q2;
             ++minor;
-            row += width_;
+            row += rows_.stride;
         } else if (rem < 0) {
             rem += q2;
             --minor;
-            row -= width_;
+            row -= rows_.stride;
         }
     }
 }
@@ -147,8 +147,8 @@ void SoftwareCanvas::LineRuns(LineWalk w, Pixel pixel) {
 void SoftwareCanvas::LineColumn(LineWalk w, Pixel pixel) {
     std::int64_t major = w.major, minor = w.minor, rem = w.rem;
     const std::int64_t step = w.step, inc = w.inc, q2 = w.q2;
-    Pixel* row = image_.row(static_cast<int>(major));
-    const std::ptrdiff_t stride = step * width_;
+    Pixel* row = Row(major);
+    const std::ptrdiff_t stride = step * rows_.stride;
     for (std::int64_t i = 0; i < w.steps; ++i) {
         if (minor >= clipLeft_[major] && minor < clipRight_[major]) {
             if (gathering_) {

@@ -86,8 +86,12 @@ void SoftwareCanvas::PaintGathered() {
     Pixel blockPixel = 0;
     auto flushBlock = [&] {
         if (blockRows == 0) return;
-        FillPixels(image_.row(static_cast<int>(blockStart)), static_cast<std::size_t>(blockRows * width_),
-                   blockPixel);
+        if (RowsJoined()) {
+            FillPixels(Row(blockStart), static_cast<std::size_t>(blockRows * width_), blockPixel);
+        } else {
+            for (std::int64_t y = blockStart; y < blockStart + blockRows; ++y)
+                FillPixels(Row(y), static_cast<std::size_t>(width_), blockPixel);
+        }
         blockRows = 0;
     };
     // Room for the most pieces a row can have: at most two for each of its
@@ -116,7 +120,7 @@ void SoftwareCanvas::PaintGathered() {
             continue;
         }
         flushBlock();
-        Pixel* row = image_.row(static_cast<int>(y));
+        Pixel* row = Row(y);
         for (std::size_t i = 0; i < pieceCount_; ++i)
             FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
     }

@@ -3,6 +3,7 @@
 // backend can show it without copying.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,5 +36,24 @@ struct Image {
     }
     Pixel at(int x, int y) const { return row(y)[x]; }
 };
+
+// Rows of pixels in memory that someone else owns (an Image, a window
+// system's buffer): width x height pixels, row y at first + y * stride.
+// The rows of an Image follow each other (stride = width); a window's
+// client area inside a larger buffer has a longer stride.
+struct PixelRows {
+    Pixel* first = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t stride = 0;
+
+    bool empty() const { return first == nullptr || width <= 0 || height <= 0; }
+    Pixel* row(int y) const { return first + static_cast<std::ptrdiff_t>(y) * stride; }
+    Pixel at(int x, int y) const { return row(y)[x]; }
+};
+
+inline PixelRows RowsOf(Image& image) {
+    return {image.empty() ? nullptr : image.pixels.data(), image.width, image.height, image.width};
+}
 
 }  // namespace sorika

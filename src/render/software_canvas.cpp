@@ -11,19 +11,30 @@ namespace sorika {
 
 using namespace canvas_detail;
 
-SoftwareCanvas::SoftwareCanvas(Image& image) : image_(image) {
+SoftwareCanvas::SoftwareCanvas(Image& image) : image_(&image) {
     seenWidth_ = -1;
     SyncSize();
 }
 
+SoftwareCanvas::SoftwareCanvas(PixelRows rows) : rows_(rows) {
+    seenWidth_ = -1;
+    SyncSize();
+}
+
+bool SoftwareCanvas::SizeChanged() {
+    // An image's pixels may have moved since the last operation.
+    if (image_ != nullptr) rows_ = RowsOf(*image_);
+    return rows_.width != seenWidth_ || rows_.height != seenHeight_;
+}
+
 void SoftwareCanvas::SyncSize() {
-    if (image_.width == seenWidth_ && image_.height == seenHeight_) return;
-    seenWidth_ = image_.width;
-    seenHeight_ = image_.height;
+    if (!SizeChanged()) return;
+    seenWidth_ = rows_.width;
+    seenHeight_ = rows_.height;
     // An image without pixels has nothing to draw on, however large it claims to be.
-    const bool empty = image_.pixels.empty();
-    width_ = empty ? 0 : image_.width;
-    height_ = empty ? 0 : image_.height;
+    const bool empty = rows_.empty();
+    width_ = empty ? 0 : rows_.width;
+    height_ = empty ? 0 : rows_.height;
     // Spans and clip rows of the image that was.
     gathered_.clear();
     rowLast_.assign(static_cast<std::size_t>(height_), 0);
@@ -52,7 +63,7 @@ void SoftwareCanvas::FinishClip() {
 }
 
 void SoftwareCanvas::ClearClip() {
-    if (seenWidth_ != image_.width || seenHeight_ != image_.height) {
+    if (SizeChanged()) {
         SyncSize();
         return;
     }
@@ -172,9 +183,9 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
         hasGround_ = true;
         return;
     }
-    if (x0 <= 0 && x1 >= width_ && clipFullWidth_ && !gathering_) {
+    if (x0 <= 0 && x1 >= width_ && clipFullWidth_ && !gathering_ && RowsJoined()) {
         // Whole rows of an unclipped image: one contiguous block.
-        FillPixels(image_.row(static_cast<int>(y0)), static_cast<std::size_t>((y1 - y0) * width_), pixel);
+        FillPixels(Row(y0), static_cast<std::size_t>((y1 - y0) * width_), pixel);
         return;
     }
     if (gathering_ && clipRowsAlike_) {

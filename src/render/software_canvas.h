@@ -22,6 +22,9 @@ public:
     // Draws into image, which must outlive the canvas.  If the image is
     // resized later, the clip is reset on the next call.
     explicit SoftwareCanvas(Image& image);
+    // Draws into rows that someone else owns, which must outlive the canvas
+    // and keep their place and size.
+    explicit SoftwareCanvas(PixelRows rows);
 
     void FillRectangle(int left, int top, int right, int bottom, COLORREF colour) override;
     void FillCircle(int x, int y, int radius, COLORREF colour) override;
@@ -138,7 +141,12 @@ private:
         Pixel pixel;
     };
 
+    // Whether the image drawn on has another size than when last seen.
+    bool SizeChanged();
     void SyncSize();
+    Pixel* Row(std::int64_t y) const { return rows_.row(static_cast<int>(y)); }
+    // Whole rows follow each other: a block of rows is one run of pixels.
+    bool RowsJoined() const { return rows_.stride == width_; }
     // One span, already inside the clip: gathered or painted.
     void PutSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void Gather(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
@@ -187,7 +195,8 @@ private:
     StretchColumns PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width, int imageWidth);
     void StretchRow(const Pixel* combined, const StretchColumns& plan);
 
-    Image& image_;
+    Image* image_ = nullptr;  // followed through its resizes; null for rows given at construction
+    PixelRows rows_;          // the pixels drawn on: the image's, taken anew at each operation
     int seenWidth_ = 0;  // the image's size when last seen
     int seenHeight_ = 0;
     int width_ = 0;  // the size drawn on: 0 x 0 for an image without pixels

@@ -2,6 +2,7 @@
 // after the start, the toggles, resizes through the frame, dragging, and the
 // timer and time sources.
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -22,7 +23,9 @@
 #include "fake_platform.h"
 #include "model/settings_store.h"
 #include "platform/qt/qt_platform.h"
+#include "render/face.h"
 #include "render/region.h"
+#include "render/software_canvas.h"
 
 namespace sorika::qt {
 namespace {
@@ -86,7 +89,7 @@ TEST(QtClockWindow, FirstStartIsAFramelessToolWindowAtTheTopRight) {
     EXPECT_TRUE(c.window->isVisible());
     EXPECT_EQ(c.window->geometry(), QRect(metrics.ScreenWidth() - 48, 0, 48, 48));
     EXPECT_EQ(c.window->GetClientRect(), (Rect{0, 0, 40, 40}));
-    EXPECT_EQ(c.window->Surface().width, 40);
+    EXPECT_EQ(c.window->Surface().width, 0);  // pixels only while painting
     EXPECT_EQ(c.clock->face.image.width, 40);
     EXPECT_EQ(c.window->mask(), ExpectedMask(4, 4, 43, 43));
     EXPECT_EQ(c.window->windowTitle(), QStringLiteral("SORIKA"));
@@ -207,16 +210,6 @@ TEST(QtClockWindow, CloseRequestSavesOnceAndDestroys) {
     EXPECT_EQ(c.hive.commits, 1);
 }
 
-TEST(QtClockWindow, SurfaceIsShownWithoutCopying) {
-    QtClock c(0, 0, 48, 48);
-    const Pixel* before = c.window->Surface().pixels.data();
-    c.window->ShowSurface();
-    c.window->repaint();
-    EXPECT_EQ(c.window->Surface().pixels.data(), before);
-    // The paint message drew the face and hands into the surface.
-    EXPECT_EQ(c.window->Surface().at(20, 2), c.clock->face.image.at(20, 2));
-}
-
 TEST(QtSystemMetrics, PaletteColoursOfTheSameRoleAndClassicFallback) {
     QPalette palette;
     struct Role {
@@ -321,7 +314,7 @@ TEST(QtClockWindow, SizesFromOutsideTheBoundsArePutBack) {
         QCoreApplication::processEvents();
         EXPECT_EQ(c.window->size(), k.kept) << k.asked.width() << " x " << k.asked.height();
         EXPECT_EQ(c.clock->face.image.width, k.kept.width() - 8);
-        EXPECT_EQ(c.window->Surface().height, k.kept.height() - 8);
+        EXPECT_EQ(c.window->GetClientRect().bottom, k.kept.height() - 8);
     }
     c.window->windowHandle()->resize(32767, 32767);
     QCoreApplication::processEvents();
@@ -342,6 +335,47 @@ void SpinUntil(Done done) {
     t.start();
     while (!done() && t.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The clock paints straight into the window's backing store, at the
+// client's place inside the sizing frame: what the screen gets is the
+// composed clock pixel for pixel, with the frame around it when shown.
+TEST(QtClockWindow, PaintsTheClockStraightIntoTheBackingStore) {
+    for (const int frame : {0, 1}) {
+        QtClock c(0, 0, 61, 47, frame);
+        c.clock->settings.Design.pattern = Pattern::Target1;
+        SpinUntil([&] { return c.window->windowHandle()->isExposed(); });
+        RebuildFace(*c.clock, c.window);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const LocalTime before = c.backend.time.Now();
+            c.window->ShowSurface();
+            // Offscreen, the store's image stays readable after the paint.
+            QPaintDevice* store = c.window->backingStore()->paintDevice();
+            ASSERT_EQ(store->devType(), QInternal::Image);
+            const QImage shot = *static_cast<QImage*>(store);
+            const LocalTime after = c.backend.time.Now();
+            if (before.minute != after.minute) continue;  // the hands moved meanwhile
+            Image expected(53, 39);
+            SoftwareCanvas canvas(expected);
+            ComposeClock(canvas, &c.clock->face.image, c.clock->geometry, c.clock->settings.Design, after.hour,
+                         after.minute);
+            ASSERT_EQ(shot.size(), QSize(61, 47));
+            int wrong = 0;
+            for (int y = 0; y < 39; ++y)
+                for (int x = 0; x < 53; ++x)
+                    wrong += (shot.pixel(x + 4, y + 4) & 0xFFFFFFu) != expected.at(x, y);
+            EXPECT_EQ(wrong, 0) << "frame " << frame;
+            EXPECT_TRUE(c.window->PaintsInBackingStore());
+            // The frame stays the window's own: the button face around the client.
+            const Pixel buttonFace = ToPixel(c.clock->platform.metrics.SystemColour(SysColour::ButtonFace));
+            if (frame != 0) {
+                EXPECT_EQ(shot.pixel(2, 20) & 0xFFFFFFu, buttonFace);
+            }
+            break;
+        }
+        // Outside a paint there are no pixels to draw into.
+        EXPECT_TRUE(c.window->Surface().empty());
+    }
 }
 
 TEST(QtSessionEnd, SigtermIsTheEndOfTheSession) {

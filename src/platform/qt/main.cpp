@@ -1,6 +1,7 @@
 // The program: SORIKA on a Linux desktop through the Qt 6 backend.  It only
 // wires things up; the clock's rules are in the core.
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
     // The clock ends through its own close handling, never because a
     // window (a message box) closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(sorika::qt::ResourceIcon(101));
+    // The program's icon is read once the message loop runs, after the
+    // clock's first paint: nothing shows it before (the clock has no
+    // taskbar entry), and the window system is told of it when it is set.
+    QTimer::singleShot(0, &sorika::qt::SetProgramIcon);
 
     sorika::qt::QtBackend backend;
     sorika::Clock clock(backend.MakePlatform());

@@ -1,11 +1,42 @@
-// Choosing and checking the display before Qt starts.  Kept apart: Xlib's
-// macros must not meet the rest of the backend.
-#include <X11/Xlib.h>
+// Choosing the display before Qt starts, and the clock's own message when
+// Qt cannot reach it.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace sorika::qt {
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+bool unreachable = false;
+
+// Qt's messages, passed on, except for a display that Qt cannot connect to:
+// its warning, and what follows it up to the fatal error that would end
+// the program with an abort, become the clock's message and exit code 1.
+// That is found out on Qt's own connection, so the clock needs no second
+// one to check the display first.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!unreachable && type == QtWarningMsg && context.category != nullptr &&
+        std::strcmp(context.category, "qt.qpa.xcb") == 0 &&
+        message.startsWith(QLatin1String("could not connect to display"))) {
+        unreachable = true;
+    }
+    if (unreachable) {
+        if (type != QtFatalMsg) return;
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "sorika: cannot open the X display \"%s\"\n", display != nullptr ? display : "");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (qtHandler != nullptr) qtHandler(type, context, message);
+}
+
+}  // namespace
 
 bool PrepareDisplay() {
     // Always the xcb platform, whatever the environment asks for: the clock
@@ -31,14 +62,7 @@ bool PrepareDisplay() {
         }
         return false;
     }
-    // Checked with a connection of its own, closed again at once: the
-    // clock then talks to the server through Qt's connection alone.
-    Display* check = XOpenDisplay(nullptr);
-    if (check == nullptr) {
-        std::fprintf(stderr, "sorika: cannot open the X display \"%s\"\n", display);
-        return false;
-    }
-    XCloseDisplay(check);
+    qtHandler = qInstallMessageHandler(OnQtMessage);
     return true;
 }
 

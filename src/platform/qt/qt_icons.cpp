@@ -1,7 +1,9 @@
 #include "platform/qt/qt_icons.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QPixmapCache>
 #include <QString>
 
 namespace sorika::qt {
@@ -34,6 +36,16 @@ QPixmap ResourceIconPixmap(int id, int size) {
     const QString file = IconFile(id, size);
     if (QFile::exists(file)) return ReadPng(file);
     return ResourceIcon(id).pixmap(size, size);
+}
+
+void SetProgramIcon() {
+    // The window system gets each size of it through the pixmap cache,
+    // whose flush timer would then wake the idle clock half a minute later;
+    // the clock's own windows are told of it without the cache.
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(0);
+    QApplication::setWindowIcon(ResourceIcon(101));
+    QPixmapCache::setCacheLimit(limit);
 }
 
 }  // namespace sorika::qt

@@ -11,5 +11,7 @@ namespace sorika::qt {
 QIcon ResourceIcon(int id);
 // Its picture at `size` pixels (the nearest drawn size, scaled if needed).
 QPixmap ResourceIconPixmap(int id, int size);
+// Makes icon 101 the program's, on its windows there are and to come.
+void SetProgramIcon();
 
 }  // namespace sorika::qt

@@ -35,8 +35,10 @@ namespace sorika::qt {
 // Before the QApplication exists: the xcb platform is chosen whatever
 // QT_QPA_PLATFORM says (on a Wayland session that is XWayland), since the
 // clock places itself on the screen.  False, with a message on standard
-// error, when there is no X display to connect to (on a Wayland session
-// without XWayland the message says that XWayland is needed).
+// error, when no X display is named (on a Wayland session without XWayland
+// the message says that XWayland is needed).  A display named but out of
+// reach is found out on Qt's own connection, as the QApplication starts:
+// the program then ends there with a message and exit code 1.
 bool PrepareDisplay();
 
 class QtSystemMetrics final : public SystemMetrics {

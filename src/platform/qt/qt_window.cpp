@@ -7,9 +7,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -120,7 +122,6 @@ QtClockWindow::QtClockWindow(WindowHandler& handler, const SystemMetrics& metric
                 static_cast<int>(std::clamp<std::int64_t>(w, least.width(), most.width())),
                 static_cast<int>(std::clamp<std::int64_t>(h, least.height(), most.height())));
     requestedOrigin_ = geometry().topLeft();
-    SyncSurface();
 }
 
 QtClockWindow::~QtClockWindow() {
@@ -136,7 +137,6 @@ MessageResult QtClockWindow::Deliver(const ClockMessage& message) {
 void QtClockWindow::DeliverCreation() {
     WatchScreen();
     Deliver(msg::Create{});
-    SyncSurface();
     const QSize c = ClientSize();
     deliveredClient_ = c;
     Deliver(msg::Size{static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())});
@@ -162,12 +162,48 @@ QSize QtClockWindow::ClientSize() const {
     return QSize(std::max(0, outer.width() - 2 * fx_) * s, std::max(0, outer.height() - 2 * fy_) * s);
 }
 
-void QtClockWindow::SyncSurface() {
+PixelRows QtClockWindow::ClientPixels(QPainter& painter) {
     const QSize c = ClientSize();
-    if (surface_.width == c.width() && surface_.height == c.height()) return;
-    // Before the first paint the client shows the button face, the class's
-    // background.
-    surface_ = Image(c.width(), c.height(), ToPixel(metrics_.SystemColour(SysColour::ButtonFace)));
+    const int s = DeviceScale();
+    QPaintDevice* device = painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
+    const QBackingStore* store = backingStore();
+    PixelRows rows;
+    // Only when this paint goes to the backing store itself (not to a grab's
+    // pixmap), unmoved, and the store's pixels are the surface's.
+    if (device != nullptr && store != nullptr && device == const_cast<QBackingStore*>(store)->paintDevice() &&
+        device->devType() == QInternal::Image && painter.deviceTransform().dx() == 0 &&
+        painter.deviceTransform().dy() == 0) {
+        QImage& image = *static_cast<QImage*>(device);
+        const int x0 = fx_ * s;
+        const int y0 = fy_ * s;
+        // X11 keeps an opaque window's store in the premultiplied format of
+        // the same layout, whose alpha byte no one reads for a window without
+        // an alpha channel: our pixels (alpha byte 0) show as they are.
+        const QWindow* window = windowHandle();
+        const bool opaque = window != nullptr && !window->format().hasAlpha();
+        const bool rgb32 = image.format() == QImage::Format_RGB32 ||
+                           (opaque && image.format() == QImage::Format_ARGB32_Premultiplied);
+        if (rgb32 && x0 + c.width() <= image.width() && y0 + c.height() <= image.height()) {
+            const std::ptrdiff_t stride = image.bytesPerLine() / 4;
+            // The painter has the image to itself already, so bits() copies nothing.
+            Pixel* first = reinterpret_cast<Pixel*>(image.bits()) + y0 * stride + x0;
+            rows = {first, c.width(), c.height(), stride};
+            scratch_ = Image();
+        }
+    }
+    if (rows.empty()) {
+        if (scratch_.width != c.width() || scratch_.height != c.height()) scratch_ = Image(c.width(), c.height());
+        rows = RowsOf(scratch_);
+    }
+    if (rows.first != lastRows_.first || rows.width != lastRows_.width || rows.height != lastRows_.height) {
+        // Pixels of a new size, or new pixels: until the clock paints them
+        // they show the button face, the class's background.
+        const Pixel face = ToPixel(metrics_.SystemColour(SysColour::ButtonFace));
+        for (int y = 0; y < rows.height; ++y)
+            std::fill_n(rows.row(y), rows.width, face);
+    }
+    lastRows_ = rows;
+    return rows;
 }
 
 Rect QtClockWindow::GetWindowRect() const {
@@ -241,10 +277,9 @@ void QtClockWindow::SetTimer(unsigned id, unsigned intervalMs) {
 void QtClockWindow::KillTimer(unsigned id) { timers_.erase(id); }
 
 void QtClockWindow::ShowSurface() {
-    if (!isVisible()) return;
-    presenting_ = true;
-    repaint();
-    presenting_ = false;
+    // The surface outside a paint holds nothing: the paint message of the
+    // repaint draws the clock into the backing store.
+    if (isVisible()) repaint();
 }
 
 void QtClockWindow::DrawFrame(QPainter& painter) {
@@ -267,15 +302,15 @@ void QtClockWindow::DrawFrame(QPainter& painter) {
 }
 
 void QtClockWindow::paintEvent(QPaintEvent*) {
-    if (!presenting_ && !destroyed_) {
-        SyncSurface();
-        Deliver(msg::Paint{});
-    }
     QPainter painter(this);
     if (!shaped_) DrawFrame(painter);
-    if (!surface_.empty()) {
-        QImage view(reinterpret_cast<const uchar*>(surface_.pixels.data()), surface_.width, surface_.height,
-                    surface_.width * 4, QImage::Format_RGB32);
+    if (destroyed_) return;
+    paintRows_ = ClientPixels(painter);
+    Deliver(msg::Paint{});
+    paintRows_ = {};
+    if (!scratch_.empty()) {
+        QImage view(reinterpret_cast<const uchar*>(scratch_.pixels.data()), scratch_.width, scratch_.height,
+                    scratch_.width * 4, QImage::Format_RGB32);
         view.setDevicePixelRatio(DeviceScale());  // one surface pixel to one device pixel
         painter.drawImage(fx_, fy_, view);
     }
@@ -293,7 +328,6 @@ void QtClockWindow::resizeEvent(QResizeEvent*) {
 }
 
 void QtClockWindow::DeliverSizeIfChanged() {
-    SyncSurface();
     const QSize c = ClientSize();
     // The creation already delivered the first size; a window shown at
     // that size has not changed.

@@ -12,8 +12,11 @@
 // - the round shape is the X window's shape in device pixels, built from
 //   EllipticRegion's spans (the widget's mask off X11);
 // - always-on-top is Qt::WindowStaysOnTopHint, changed on the live window;
-// - the client pixels are an Image shown through a QImage that wraps it
-//   (Format_RGB32, no copy); ShowSurface repaints synchronously;
+// - the clock paints its client pixels straight into the window's backing
+//   store (a 32-bit RGB image on X11 and offscreen) during the widget's
+//   paint event, so a paint writes the pixels once and no image of the
+//   client lives beside the backing store; outside a paint the surface is
+//   empty, and ShowSurface repaints synchronously, which paints again;
 // - every pointer movement over the window, its entering and every button
 //   press run the hit test; Caption drags the window, edge codes resize it,
 //   Nowhere swallows the press; releases and double clicks over non-client
@@ -89,6 +92,9 @@ public:
     void DeliverCreation();
     bool destroyed() const { return destroyed_; }
     bool shaped() const { return shaped_; }
+    // Whether the paints went straight into the backing store (no image of
+    // the client of our own).
+    bool PaintsInBackingStore() const { return scratch_.empty(); }
     // The box of the current round shape (window coordinates).
     Rect shapeBox() const { return shapeBox_; }
     // Where the client area's top-left corner is on the screen.
@@ -116,7 +122,7 @@ public:
     void PostClose() override;
     void SetTimer(unsigned id, unsigned intervalMs) override;
     void KillTimer(unsigned id) override;
-    Image& Surface() override { return surface_; }
+    PixelRows Surface() override { return paintRows_; }
     void ShowSurface() override;
 
 protected:
@@ -141,7 +147,9 @@ private:
     QSize BoundedOuterSize(QSize size) const;
     // The client area in device pixels.
     QSize ClientSize() const;
-    void SyncSurface();
+    // Where this paint's client pixels go: the backing store's own, or the
+    // scratch image when the store is not an image of the surface's format.
+    PixelRows ClientPixels(QPainter& painter);
     void DeliverSizeIfChanged();
     // The shape for shapeBox_ (none when !shaped_), and whether a point of
     // the widget lies in it; qt_window_scale.cpp.
@@ -164,13 +172,14 @@ private:
     const SystemMetrics& metrics_;
     int fx_ = 4;
     int fy_ = 4;
-    Image surface_;
+    PixelRows paintRows_;  // the client's pixels while a paint message is handled; none otherwise
+    Image scratch_;
+    PixelRows lastRows_;  // where the last paint drew
     QSize deliveredClient_{-1, -1};
     bool destroyed_ = false;
     bool shaped_ = false;
     Rect shapeBox_{};
     Region shape_;             // device pixels, window coordinates; empty when unshaped
-    bool presenting_ = false;  // a repaint that only shows the surface
 
     Drag drag_ = Drag::None;
     HitCode pressHit_ = HitCode::Nowhere;

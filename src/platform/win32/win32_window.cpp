@@ -118,9 +118,9 @@ void Win32ClockWindow::SetTimer(unsigned id, unsigned intervalMs) {
 }
 void Win32ClockWindow::KillTimer(unsigned id) { ::KillTimer(hwnd_, id); }
 
-Image& Win32ClockWindow::Surface() {
+PixelRows Win32ClockWindow::Surface() {
     SyncSurface();
-    return surface_;
+    return RowsOf(surface_);
 }
 
 void Win32ClockWindow::SyncSurface() {

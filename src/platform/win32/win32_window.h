@@ -60,7 +60,7 @@ public:
     void PostClose() override;
     void SetTimer(unsigned id, unsigned intervalMs) override;
     void KillTimer(unsigned id) override;
-    Image& Surface() override;
+    PixelRows Surface() override;
     void ShowSurface() override;
 
     // The tooltip that follows the pointer over the window.  The whole face
