@@ -11,6 +11,26 @@ namespace sorika {
 
 using namespace canvas_detail;
 
+namespace {
+
+// The least and greatest x and y of a polygon's points.
+struct PointBounds {
+    std::int64_t xMin, xMax, yMin, yMax;
+};
+template <class Vertex>
+PointBounds BoundsOf(const Vertex* points, std::size_t count) {
+    PointBounds b{points[0].x, points[0].x, points[0].y, points[0].y};
+    for (std::size_t i = 1; i < count; ++i) {
+        b.xMin = std::min(b.xMin, points[i].x);
+        b.xMax = std::max(b.xMax, points[i].x);
+        b.yMin = std::min(b.yMin, points[i].y);
+        b.yMax = std::max(b.yMax, points[i].y);
+    }
+    return b;
+}
+
+}  // namespace
+
 // Polygon's interior under the winding rule.  A pixel is sampled at its own
 // integer point, so vertices sit on pixel centres.  In row y every
 // non-horizontal edge with ymin <= y < ymax crosses at the exact
@@ -21,14 +41,7 @@ using namespace canvas_detail;
 // Crossings are sorted by their ceilings: crossings with equal ceilings
 // bound only empty runs, so their order changes no pixel.
 void SoftwareCanvas::PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel) {
-    std::int64_t yMin = points[0].y, yMax = points[0].y;
-    std::int64_t xMin = points[0].x, xMax = points[0].x;
-    for (std::size_t i = 1; i < count; ++i) {
-        yMin = std::min(yMin, points[i].y);
-        yMax = std::max(yMax, points[i].y);
-        xMin = std::min(xMin, points[i].x);
-        xMax = std::max(xMax, points[i].x);
-    }
+    const auto [xMin, xMax, yMin, yMax] = BoundsOf(points, count);
     const std::int64_t rowStart = std::max(yMin, clipTop_);
     const std::int64_t rowEnd = std::min(yMax, clipBottom_);
     if (rowStart >= rowEnd || xMax <= clipMinX_ || xMin >= clipMaxX_) return;
@@ -355,14 +368,7 @@ bool MaskInteriorOfAnyOutline(SmallMask& m, const Vertex* points, std::size_t co
 // pixels.  False, with nothing painted, when the polygon is larger or a row
 // has more crossings than the mask holds.
 bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel pixel) {
-    std::int64_t yMin = points[0].y, yMax = points[0].y;
-    std::int64_t xMin = points[0].x, xMax = points[0].x;
-    for (std::size_t i = 1; i < count; ++i) {
-        yMin = std::min(yMin, points[i].y);
-        yMax = std::max(yMax, points[i].y);
-        xMin = std::min(xMin, points[i].x);
-        xMax = std::max(xMax, points[i].x);
-    }
+    const auto [xMin, xMax, yMin, yMax] = BoundsOf(points, count);
     if (xMax - xMin >= kSmallSide || yMax - yMin >= kSmallSide) return false;
     if (yMax < clipTop_ || yMin >= clipBottom_ || xMax < clipMinX_ || xMin >= clipMaxX_) return true;
     SmallMask m;
