@@ -69,17 +69,20 @@ const Pixel* AndWindows(const Pixel* in, std::size_t n, std::int32_t window, Pix
 // columns, each from the kGatherBlock source pixels at from[b] (its first
 // source, moved back where fewer are left): a block of columns one source
 // apart or more would need more, so the caller plans this only where no
-// column takes a source more than one after its neighbour's.
+// column takes a source more than one after its neighbour's.  The last
+// block ends at the last column (cols >= kGatherBlock), overlapping the one
+// before it, so the gather writes no pixel past the row.
 template <class SourceOf>
 void PlanGatherBlocks(std::size_t cols, std::size_t width, SourceOf sourceOf, std::vector<std::int32_t>& from,
                       std::vector<Pixel>& lanes) {
     const std::size_t blocks = (cols + kGatherBlock - 1) / kGatherBlock;
     from.resize(blocks);
-    lanes.assign(blocks * kGatherBlock, 0);  // the columns past the last read the block's first source
+    lanes.resize(blocks * kGatherBlock);
     for (std::size_t b = 0; b < blocks; ++b) {
-        from[b] = std::min(sourceOf(b * kGatherBlock), static_cast<std::int32_t>(width - kGatherBlock));
-        for (std::size_t k = b * kGatherBlock; k < std::min(cols, (b + 1) * kGatherBlock); ++k)
-            lanes[k] = static_cast<Pixel>(sourceOf(k) - from[b]);
+        const std::size_t start = std::min(b * kGatherBlock, cols - kGatherBlock);
+        from[b] = std::min(sourceOf(start), static_cast<std::int32_t>(width - kGatherBlock));
+        for (std::size_t k = 0; k < kGatherBlock; ++k)
+            lanes[b * kGatherBlock + k] = static_cast<Pixel>(sourceOf(start + k) - from[b]);
     }
 }
 
@@ -133,19 +136,21 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
     return plan;
 }
 
-// rowBuffer_ from the combined source row: one source pixel a column (in
-// blocks, which fill rowBuffer_ up to a whole block), each pair ANDed, or
-// every column the AND of two windows that cover its sources between them
-// (no column takes more than twice the window).
-void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& plan) {
+// The plan's cols pixels at out from the combined source row: one source
+// pixel a column (in blocks), each pair ANDed, or every column the AND of
+// two windows that cover its sources between them (no column takes more
+// than twice the window).
+void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& plan, Pixel* out) {
     // Raw pointers and copies: the pixel stores must not make the compiler
     // reload the plan on every step.
-    Pixel* out = rowBuffer_.data();
     const SourceRun* runs = columns_.data();
     const std::size_t cols = plan.cols;
     const std::int32_t window = plan.window;
     if (plan.kind == StretchColumns::kBlocks) {
-        GatherBlocks(out, combined, gatherFrom_.data(), gatherLanes_.data(), gatherFrom_.size());
+        const std::size_t last = gatherFrom_.size() - 1;
+        GatherBlocks(out, combined, gatherFrom_.data(), gatherLanes_.data(), last);
+        GatherBlocks(out + cols - kGatherBlock, combined, gatherFrom_.data() + last,
+                     gatherLanes_.data() + last * kGatherBlock, 1);
     } else if (plan.kind == StretchColumns::kOne) {
         for (std::size_t k = 0; k < cols; ++k)
             out[k] = combined[runs[k].first];
@@ -174,22 +179,31 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     if (x0 >= x1 || y0 >= y1) return;
 
     const StretchColumns plan = PlanStretchColumns(x0, x1, width, imageWidth);
-    rowBuffer_.resize(plan.kind == StretchColumns::kBlocks ? gatherLanes_.size() : plan.cols);
+    rowBuffer_.resize(plan.cols);
     andBuffer_.resize(plan.width);
     windowBuffer_.resize(plan.window > 1 ? 2 * plan.width : 0);
     const std::int64_t dh = Abs(height);
+    // A row the clip leaves whole is made in place; one it cuts is made in
+    // rowBuffer_ and its visible part copied.  Rows from the same source
+    // rows as the row before copy the one made last (built, columns x0 on).
     Run cached{-1, -1};
+    const Pixel* built = nullptr;
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::int64_t left = std::max<std::int64_t>(clipLeft_[y], x0);
         const std::int64_t right = std::min<std::int64_t>(clipRight_[y], x1);
         if (left >= right) continue;
+        Pixel* const out = Row(y) + x0;
+        const bool whole = left == x0 && right == x1;
         const Run rows = StretchSources(height > 0 ? y : -y, imageHeight, dh, height < 0);
         if (rows.first != cached.first || rows.last != cached.last) {
             cached = rows;
-            StretchRow(CombineRows(image, rows, plan.first, plan.width, andBuffer_.data()), plan);
+            Pixel* const into = whole ? out : rowBuffer_.data();
+            StretchRow(CombineRows(image, rows, plan.first, plan.width, andBuffer_.data()), plan, into);
+            built = into;
+            if (whole) continue;
         }
-        CopyPixels(Row(y) + left, rowBuffer_.data() + (left - x0),
-                   static_cast<std::size_t>(right - left));
+        CopyPixels(out + (left - x0), built + (left - x0), static_cast<std::size_t>(right - left));
+        if (whole) built = out;
     }
 }
 
