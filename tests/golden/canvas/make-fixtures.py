@@ -245,7 +245,8 @@ def stretches():
     clipped to an odd first column), runs of 1-2, 2-3, exactly 4, 5-6 and
     over 16 sources, onto one pixel plain and mirrored, and a different
     factor along each axis; stretches up from sources 16 pixels wide and
-    more.  Each source pixel has one or two of its 24 bits cleared, so an
+    more, plain and under clips that cut some rows of a source row and not
+    others.  Each source pixel has one or two of its 24 bits cleared, so an
     AND that takes in a pixel too many or too few shows."""
     import random
     rng = random.Random(14)
@@ -266,7 +267,10 @@ def stretches():
         # up, sixteen source pixels and more: the last block moved back, clipped
         # to an odd first column, nearly one to one, one to one, mirrored
         (40, 3, 16, 2, 40, 3, None), (35, 2, 17, 2, 35, 2, None), (31, 2, 20, 1, 31, 2, "cliprect 5 0 29 2"),
-        (41, 2, 40, 2, 41, 2, None), (16, 1, 16, 1, 16, 1, None), (4, 4, 16, 2, -40, 3, None)]
+        (41, 2, 40, 2, 41, 2, None), (16, 1, 16, 1, 16, 1, None), (4, 4, 16, 2, -40, 3, None),
+        # up under an ellipse wider than the canvas: rows from one source row
+        # cut, then whole, then cut again; past the canvas's right edge
+        (21, 14, 17, 3, 21, 14, "clipellipse -6 0 27 14"), (19, 5, 16, 2, 23, 5, "clipellipse -9 -1 25 6")]
     ops = ["# StretchBlt: " + " ".join(stretches.__doc__.split())]
     for cw, ch, sw, sh, dw, dh, clip in cases:
         ops += ["size %d %d %s" % (cw, ch, BG)] + image(sw, sh) + ([clip] if clip else [])
