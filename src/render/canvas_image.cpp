@@ -69,20 +69,24 @@ const Pixel* AndWindows(const Pixel* in, std::size_t n, std::int32_t window, Pix
 // columns, each from the kGatherBlock source pixels at from[b] (its first
 // source, moved back where fewer are left): a block of columns one source
 // apart or more would need more, so the caller plans this only where no
-// column takes a source more than one after its neighbour's.  The last
-// block ends at the last column (cols >= kGatherBlock), overlapping the one
+// column takes a source more than one after its neighbour's.  Block 0
+// covers the first columns; the blocks after it follow each other from
+// column `start` on (where the destination's stores are aligned), and the
+// last ends at the last column (cols >= kGatherBlock), overlapping the one
 // before it, so the gather writes no pixel past the row.
 template <class SourceOf>
-void PlanGatherBlocks(std::size_t cols, std::size_t width, SourceOf sourceOf, std::vector<std::int32_t>& from,
-                      std::vector<Pixel>& lanes) {
-    const std::size_t blocks = (cols + kGatherBlock - 1) / kGatherBlock;
+void PlanGatherBlocks(std::size_t cols, std::size_t width, std::size_t start, SourceOf sourceOf,
+                      std::vector<std::int32_t>& from, std::vector<Pixel>& lanes) {
+    const std::size_t blocks = 2 + (cols >= start ? (cols - start) / kGatherBlock : 0);
     from.resize(blocks);
     lanes.resize(blocks * kGatherBlock);
     for (std::size_t b = 0; b < blocks; ++b) {
-        const std::size_t start = std::min(b * kGatherBlock, cols - kGatherBlock);
-        from[b] = std::min(sourceOf(start), static_cast<std::int32_t>(width - kGatherBlock));
+        const std::size_t first = b == 0            ? 0
+                                  : b == blocks - 1 ? cols - kGatherBlock
+                                                    : start + (b - 1) * kGatherBlock;
+        from[b] = std::min(sourceOf(first), static_cast<std::int32_t>(width - kGatherBlock));
         for (std::size_t k = 0; k < kGatherBlock; ++k)
-            lanes[b * kGatherBlock + k] = static_cast<Pixel>(sourceOf(start + k) - from[b]);
+            lanes[b * kGatherBlock + k] = static_cast<Pixel>(sourceOf(first + k) - from[b]);
     }
 }
 
@@ -99,10 +103,11 @@ struct SoftwareCanvas::StretchColumns {
     std::size_t width;    // source columns taken, from first on
     std::size_t cols;     // destination columns
     std::int32_t window;  // kWindows: the largest power of two no source run is shorter than
+    std::size_t start;    // kBlocks: the first column of the blocks between the first and the last
 };
 
 SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width,
-                                                                  int imageWidth) {
+                                                                  int imageWidth, std::size_t phase) {
     const std::size_t cols = static_cast<std::size_t>(x1 - x0);
     const std::int64_t dw = Abs(width);
     columns_.resize(cols);
@@ -120,11 +125,14 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
         c.first -= static_cast<std::int32_t>(first);
         c.last -= static_cast<std::int32_t>(first);
     }
-    StretchColumns plan{StretchColumns::kWindows, first, static_cast<std::size_t>(last - first), cols, 1};
+    StretchColumns plan{
+        StretchColumns::kWindows,           first, static_cast<std::size_t>(last - first), cols, 1,
+        kGatherBlock - phase % kGatherBlock};
     if (dw >= imageWidth && plan.width >= kGatherBlock) {
         plan.kind = StretchColumns::kBlocks;
         PlanGatherBlocks(
-            cols, plan.width, [&](std::size_t k) { return columns_[k].first; }, gatherFrom_, gatherLanes_);
+            cols, plan.width, plan.start, [&](std::size_t k) { return columns_[k].first; }, gatherFrom_,
+            gatherLanes_);
     } else if (longest == 1) {
         plan.kind = StretchColumns::kOne;
     } else if (shortest == 2 && longest == 2) {
@@ -147,10 +155,12 @@ void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& pla
     const std::size_t cols = plan.cols;
     const std::int32_t window = plan.window;
     if (plan.kind == StretchColumns::kBlocks) {
+        const std::int32_t* from = gatherFrom_.data();
+        const Pixel* lanes = gatherLanes_.data();
         const std::size_t last = gatherFrom_.size() - 1;
-        GatherBlocks(out, combined, gatherFrom_.data(), gatherLanes_.data(), last);
-        GatherBlocks(out + cols - kGatherBlock, combined, gatherFrom_.data() + last,
-                     gatherLanes_.data() + last * kGatherBlock, 1);
+        GatherBlocks(out, combined, from, lanes, 1);
+        GatherBlocks(out + plan.start, combined, from + 1, lanes + kGatherBlock, last - 1);
+        GatherBlocks(out + cols - kGatherBlock, combined, from + last, lanes + last * kGatherBlock, 1);
     } else if (plan.kind == StretchColumns::kOne) {
         for (std::size_t k = 0; k < cols; ++k)
             out[k] = combined[runs[k].first];
@@ -178,7 +188,9 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     const std::int64_t y1 = std::min<std::int64_t>(height > 0 ? height : 1, clipBottom_);
     if (x0 >= x1 || y0 >= y1) return;
 
-    const StretchColumns plan = PlanStretchColumns(x0, x1, width, imageWidth);
+    // The gather's blocks are placed for the stores into the first row.
+    const std::size_t phase = reinterpret_cast<std::uintptr_t>(Row(y0) + x0) / sizeof(Pixel) % kGatherBlock;
+    const StretchColumns plan = PlanStretchColumns(x0, x1, width, imageWidth, phase);
     rowBuffer_.resize(plan.cols);
     andBuffer_.resize(plan.width);
     windowBuffer_.resize(plan.window > 1 ? 2 * plan.width : 0);
@@ -224,8 +236,7 @@ void SoftwareCanvas::CopyImage(int width, int height, const Image& image) {
     y1 = std::min<std::int64_t>({y1, image.height, clipBottom_});
     if (y0 < y1 && x0 == 0 && x1 == width_ && image.width == width_ && clipFullWidth_ && RowsJoined()) {
         // Whole rows of images of one width, unclipped: one block.
-        CopyPixels(Row(y0), image.row(static_cast<int>(y0)),
-                   static_cast<std::size_t>((y1 - y0) * width_));
+        CopyPixels(Row(y0), image.row(static_cast<int>(y0)), static_cast<std::size_t>((y1 - y0) * width_));
         return;
     }
     for (std::int64_t y = y0; y < y1; ++y) {

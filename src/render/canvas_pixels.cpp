@@ -37,16 +37,21 @@ SORIKA_WIDEST_VECTORS void FillLongRun(Pixel* p, std::size_t n, Pixel v) {
     if (i < n) std::memcpy(p + n - k, &lanes, sizeof lanes);
 }
 
+// Aligned stores as in FillLongRun; the loads take whatever alignment the
+// source has.
 SORIKA_WIDEST_VECTORS void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n) {
     constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
-    std::size_t i = 0;
+    PixelLanes x;
+    std::memcpy(&x, src, sizeof x);
+    std::memcpy(dst, &x, sizeof x);
+    const std::size_t misalignment =
+        reinterpret_cast<std::uintptr_t>(dst) % sizeof(PixelLanes) / sizeof(Pixel);
+    std::size_t i = misalignment == 0 ? k : k - misalignment;
     for (; i + k <= n; i += k) {
-        PixelLanes x;
         std::memcpy(&x, src + i, sizeof x);
         std::memcpy(dst + i, &x, sizeof x);
     }
-    if (i < n) {  // n >= k: the last block overlaps what is copied already
-        PixelLanes x;
+    if (i < n) {  // the last block overlaps what is copied already
         std::memcpy(&x, src + n - k, sizeof x);
         std::memcpy(dst + n - k, &x, sizeof x);
     }
