@@ -88,6 +88,12 @@ constexpr std::size_t kGatherBlock = 16;
 void GatherBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
                   std::size_t blocks);
 
+// Block b of kGatherBlock pixels of out: pixel k is the AND of pixels
+// lanes[2b kGatherBlock + k] and lanes[(2b + 1) kGatherBlock + k] of the
+// 2 kGatherBlock pixels of in from from[b] on.
+void AndPickBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
+                   std::size_t blocks);
+
 // Fills n pixels.  Short spans (most spans of small shapes) are written
 // inline, ending with overlapping four-pixel stores instead of a loop of
 // single ones; long ones go to FillLongRun.

@@ -65,29 +65,37 @@ const Pixel* AndWindows(const Pixel* in, std::size_t n, std::int32_t window, Pix
     return cur;
 }
 
-// The gather of one source pixel a column as blocks of kGatherBlock
-// columns, each from the kGatherBlock source pixels at from[b] (its first
-// source, moved back where fewer are left): a block of columns one source
-// apart or more would need more, so the caller plans this only where no
-// column takes a source more than one after its neighbour's.  Block 0
-// covers the first columns; the blocks after it follow each other from
-// column `start` on (where the destination's stores are aligned), and the
-// last ends at the last column (cols >= kGatherBlock), overlapping the one
-// before it, so the gather writes no pixel past the row.
+// Rows made in blocks of kGatherBlock columns, each from the `picks` x
+// kGatherBlock source pixels at from[b] (its first column's first source,
+// moved back where fewer are left): lane k of pick p of block b is
+// lanes[(b * picks + p) * kGatherBlock + k], source sourceOf(column, p)
+// counted from from[b].  Block 0 covers the first columns; the blocks after
+// it follow each other from column `start` on (where the destination's
+// stores are aligned), and the last ends at the last column (cols >=
+// kGatherBlock), overlapping the one before it, so no pixel past the row is
+// written.  False where some block's sources do not fit in its window.
 template <class SourceOf>
-void PlanGatherBlocks(std::size_t cols, std::size_t width, std::size_t start, SourceOf sourceOf,
-                      std::vector<std::int32_t>& from, std::vector<Pixel>& lanes) {
-    const std::size_t blocks = 2 + (cols >= start ? (cols - start) / kGatherBlock : 0);
+bool PlanBlocks(std::size_t cols, std::size_t width, std::size_t start, std::size_t picks, SourceOf sourceOf,
+                std::vector<std::int32_t>& from, std::vector<Pixel>& lanes) {
+    const std::size_t span = picks * kGatherBlock;
+    if (cols < kGatherBlock || width < span) return false;
+    const std::size_t blocks = 2 + (cols - start) / kGatherBlock;
     from.resize(blocks);
-    lanes.resize(blocks * kGatherBlock);
+    lanes.resize(blocks * span);
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t first = b == 0            ? 0
                                   : b == blocks - 1 ? cols - kGatherBlock
                                                     : start + (b - 1) * kGatherBlock;
-        from[b] = std::min(sourceOf(first), static_cast<std::int32_t>(width - kGatherBlock));
-        for (std::size_t k = 0; k < kGatherBlock; ++k)
-            lanes[b * kGatherBlock + k] = static_cast<Pixel>(sourceOf(first + k) - from[b]);
+        from[b] = std::min(sourceOf(first, 0), static_cast<std::int32_t>(width - span));
+        for (std::size_t p = 0; p < picks; ++p) {
+            for (std::size_t k = 0; k < kGatherBlock; ++k) {
+                const std::int32_t lane = sourceOf(first + k, p) - from[b];
+                if (lane >= static_cast<std::int32_t>(span)) return false;
+                lanes[(b * picks + p) * kGatherBlock + k] = static_cast<Pixel>(lane);
+            }
+        }
     }
+    return true;
 }
 
 }  // namespace
@@ -96,14 +104,15 @@ void PlanGatherBlocks(std::size_t cols, std::size_t width, std::size_t start, So
 // the source columns of each, counted from `first`, and the kind says how a
 // row is made from them.
 struct SoftwareCanvas::StretchColumns {
-    // One source a column (gathered in blocks when stretching up), two, any number.
-    enum Kind { kBlocks, kOne, kPairs, kWindows };
+    // One source a column (gathered in blocks when stretching up), two, any
+    // number (the two windows picked in blocks where they lie close enough).
+    enum Kind { kBlocks, kOne, kPairs, kWindows, kWindowBlocks };
     Kind kind;
     std::int64_t first;   // the first source column any destination column takes
     std::size_t width;    // source columns taken, from first on
     std::size_t cols;     // destination columns
     std::int32_t window;  // kWindows: the largest power of two no source run is shorter than
-    std::size_t start;    // kBlocks: the first column of the blocks between the first and the last
+    std::size_t start;    // blocks: the first column of those between the first and the last
 };
 
 SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width,
@@ -128,11 +137,13 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
     StretchColumns plan{
         StretchColumns::kWindows,           first, static_cast<std::size_t>(last - first), cols, 1,
         kGatherBlock - phase % kGatherBlock};
-    if (dw >= imageWidth && plan.width >= kGatherBlock) {
-        plan.kind = StretchColumns::kBlocks;
-        PlanGatherBlocks(
-            cols, plan.width, plan.start, [&](std::size_t k) { return columns_[k].first; }, gatherFrom_,
-            gatherLanes_);
+    // A column's source and its two windows, counted from the first source.
+    auto source = [&](std::size_t k, std::size_t) { return columns_[k].first; };
+    auto windows = [&](std::size_t k, std::size_t p) {
+        return p == 0 ? columns_[k].first : columns_[k].last - plan.window;
+    };
+    if (dw >= imageWidth && PlanBlocks(cols, plan.width, plan.start, 1, source, gatherFrom_, gatherLanes_)) {
+        plan.kind = StretchColumns::kBlocks;  // no column's source is more than one after its neighbour's
     } else if (longest == 1) {
         plan.kind = StretchColumns::kOne;
     } else if (shortest == 2 && longest == 2) {
@@ -140,6 +151,9 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
     } else {
         while (plan.window * 2 <= shortest)
             plan.window *= 2;
+        const std::size_t windowed = plan.width - static_cast<std::size_t>(plan.window - 1);
+        if (PlanBlocks(cols, windowed, plan.start, 2, windows, gatherFrom_, gatherLanes_))
+            plan.kind = StretchColumns::kWindowBlocks;
     }
     return plan;
 }
@@ -147,20 +161,30 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
 // The plan's cols pixels at out from the combined source row: one source
 // pixel a column (in blocks), each pair ANDed, or every column the AND of
 // two windows that cover its sources between them (no column takes more
-// than twice the window).
+// than twice the window; in blocks where they lie close enough).
 void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& plan, Pixel* out) {
     // Raw pointers and copies: the pixel stores must not make the compiler
     // reload the plan on every step.
     const SourceRun* runs = columns_.data();
     const std::size_t cols = plan.cols;
     const std::int32_t window = plan.window;
-    if (plan.kind == StretchColumns::kBlocks) {
+    if (plan.kind == StretchColumns::kBlocks || plan.kind == StretchColumns::kWindowBlocks) {
+        const bool picks = plan.kind == StretchColumns::kWindowBlocks;
+        const Pixel* in = picks ? AndWindows(combined, plan.width, window, windowBuffer_.data()) : combined;
         const std::int32_t* from = gatherFrom_.data();
         const Pixel* lanes = gatherLanes_.data();
+        const std::size_t lanesPerBlock = (picks ? 2 : 1) * kGatherBlock;
         const std::size_t last = gatherFrom_.size() - 1;
-        GatherBlocks(out, combined, from, lanes, 1);
-        GatherBlocks(out + plan.start, combined, from + 1, lanes + kGatherBlock, last - 1);
-        GatherBlocks(out + cols - kGatherBlock, combined, from + last, lanes + last * kGatherBlock, 1);
+        auto blocks = [&](Pixel* at, std::size_t b, std::size_t n) {
+            if (picks) {
+                AndPickBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
+            } else {
+                GatherBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
+            }
+        };
+        blocks(out, 0, 1);
+        blocks(out + plan.start, 1, last - 1);
+        blocks(out + cols - kGatherBlock, last, 1);
     } else if (plan.kind == StretchColumns::kOne) {
         for (std::size_t k = 0; k < cols; ++k)
             out[k] = combined[runs[k].first];

@@ -112,5 +112,30 @@ SORIKA_WIDEST_VECTORS void GatherBlocks(Pixel* out, const Pixel* in, const std::
     }
 }
 
+// As GatherBlocks, from the 2 x kGatherBlock source pixels at from[b] on,
+// each pixel the AND of two of them: a block's first kGatherBlock lanes pick
+// the one, the next kGatherBlock the other.
+SORIKA_WIDEST_VECTORS void AndPickBlocks(Pixel* out, const Pixel* in, const std::int32_t* from,
+                                         const Pixel* lanes, std::size_t blocks) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const Pixel* pick = lanes + 2 * b * kGatherBlock;
+#if defined(__clang__)
+        Pixel v[2 * kGatherBlock];
+        std::memcpy(v, in + from[b], sizeof v);
+        for (std::size_t k = 0; k < kGatherBlock; ++k)
+            out[b * kGatherBlock + k] =
+                v[pick[k] % (2 * kGatherBlock)] & v[pick[kGatherBlock + k] % (2 * kGatherBlock)];
+#else
+        PixelLanes lo, hi, m, n;
+        std::memcpy(&lo, in + from[b], sizeof lo);
+        std::memcpy(&hi, in + from[b] + kGatherBlock, sizeof hi);
+        std::memcpy(&m, pick, sizeof m);
+        std::memcpy(&n, pick + kGatherBlock, sizeof n);
+        const PixelLanes v = __builtin_shuffle(lo, hi, m) & __builtin_shuffle(lo, hi, n);
+        std::memcpy(out + b * kGatherBlock, &v, sizeof v);
+#endif
+    }
+}
+
 }  // namespace canvas_detail
 }  // namespace sorika

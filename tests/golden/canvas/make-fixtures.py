@@ -270,7 +270,12 @@ def stretches():
         (41, 2, 40, 2, 41, 2, None), (16, 1, 16, 1, 16, 1, None), (4, 4, 16, 2, -40, 3, None),
         # up under an ellipse wider than the canvas: rows from one source row
         # cut, then whole, then cut again; past the canvas's right edge
-        (21, 14, 17, 3, 21, 14, "clipellipse -6 0 27 14"), (19, 5, 16, 2, 23, 5, "clipellipse -9 -1 25 6")]
+        (21, 14, 17, 3, 21, 14, "clipellipse -6 0 27 14"), (19, 5, 16, 2, 23, 5, "clipellipse -9 -1 25 6"),
+        # down by less than two, sixteen columns and more: sources just fitting
+        # two blocks' width or not, clipped to an odd first column
+        (16, 2, 30, 2, 16, 2, None), (17, 2, 33, 2, 17, 2, None), (20, 2, 38, 3, 20, 2, None),
+        (24, 2, 47, 2, 24, 2, None), (40, 3, 61, 5, 40, 3, "cliprect 3 0 37 3"),
+        (21, 3, 40, 4, 21, 3, "clipellipse -4 0 25 3")]
     ops = ["# StretchBlt: " + " ".join(stretches.__doc__.split())]
     for cw, ch, sw, sh, dw, dh, clip in cases:
         ops += ["size %d %d %s" % (cw, ch, BG)] + image(sw, sh) + ([clip] if clip else [])
