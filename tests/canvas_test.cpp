@@ -239,12 +239,13 @@ TEST(SoftwareCanvas, ClippedEqualsUnclippedInsideTheClip) {
 // and painted row by row, on images and on rows inside larger buffers: the
 // same pixels, on images down to one pixel and
 // of odd widths, with rows wholly covered (painted as blocks) and rows of
-// many spans.
+// many spans, and images wide enough for rows whose spans are resolved as
+// well as rows whose few narrow spans are painted over the ground.
 TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
     std::mt19937 rng(14);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int round = 0; round < 400; ++round) {
-        const int w = pick(0, 3) == 0 ? pick(1, 3) : pick(1, 70);
+        const int w = pick(0, 3) == 0 ? pick(1, 3) : pick(0, 3) == 0 ? pick(100, 400) : pick(1, 70);
         const int h = pick(0, 3) == 0 ? pick(1, 3) : pick(1, 70);
         Image source(pick(1, 90), pick(1, 90));
         for (Pixel& p : source.pixels)

@@ -94,11 +94,19 @@ void SoftwareCanvas::PaintGathered() {
         }
         blockRows = 0;
     };
+    auto addBlockRow = [&](std::int64_t y, Pixel pixel) {
+        if (blockRows > 0 && (blockPixel != pixel || blockStart + blockRows != y)) flushBlock();
+        if (blockRows++ == 0) {
+            blockStart = y;
+            blockPixel = pixel;
+        }
+    };
     // Room for the most pieces a row can have: at most two for each of its
     // spans and bands, and the ground between them.
     const std::size_t most = maxRowSpans_ + bands_.size() + 1;
     if (covered_.size() < most) covered_.resize(most);
-    if (pieces_.size() < 2 * most) pieces_.resize(2 * most);
+    if (pieces_.size() < 2 * most + 2) pieces_.resize(2 * most + 2);
+    const Pixel* groundPixel = ground ? &ground_ : nullptr;
     activeBands_.clear();
     std::int64_t bandsChange = top;  // the next row where a band starts or ends
     bool reusable = false;           // pieces_ holds the row above's, which had no spans of its own
@@ -106,21 +114,36 @@ void SoftwareCanvas::PaintGathered() {
         if (y == bandsChange) {
             bandsChange = ActivateBands(y);
             reusable = false;
+            if (allClippedActive_) {
+                ResolveRow(y, 0, groundPixel, false);
+                bandPieces_.assign(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(pieceCount_));
+            }
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
-        if (last != 0 || !reusable) ResolveRow(y, last, ground ? &ground_ : nullptr);
-        reusable = last == 0 && !clippedActive_;
         const Piece* p = pieces_.data();
-        if (pieceCount_ == 1 && p[0].left == 0 && p[0].right == width_) {
-            if (blockRows > 0 && (blockPixel != p[0].pixel || blockStart + blockRows != y)) flushBlock();
-            if (blockRows++ == 0) {
-                blockStart = y;
-                blockPixel = p[0].pixel;
+        Pixel* row = Row(y);
+        if (last == 0 && allClippedActive_) {
+            CutBandPieces(y, groundPixel);
+        } else if ((last != 0 || !reusable) && OrderRow(y, last)) {
+            // Little is painted over the ground: the row joins the ground's
+            // block and its pieces go over it in their order.
+            if (ground) {
+                addBlockRow(y, ground_);
+                flushBlock();
             }
+            for (std::size_t i = pieceCount_; i-- > 0;)
+                FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
+            reusable = false;
+            continue;
+        } else if (last != 0 || !reusable) {
+            ResolveRow(y, last, groundPixel);
+        }
+        reusable = last == 0 && !clippedActive_;
+        if (pieceCount_ == 1 && p[0].left == 0 && p[0].right == width_) {
+            addBlockRow(y, p[0].pixel);
             continue;
         }
         flushBlock();
-        Pixel* row = Row(y);
         for (std::size_t i = 0; i < pieceCount_; ++i)
             FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
     }
@@ -133,6 +156,7 @@ void SoftwareCanvas::PaintGathered() {
 std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
     activeBands_.clear();
     clippedActive_ = false;
+    allClippedActive_ = true;
     std::int64_t next = height_;
     for (std::size_t i = 0; i < bands_.size(); ++i) {
         const GatheredBand& b = bands_[i];
@@ -141,10 +165,78 @@ std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
         } else if (b.bottom > y) {
             activeBands_.push_back(static_cast<std::uint32_t>(i));
             clippedActive_ = clippedActive_ || b.clipped;
+            allClippedActive_ = allClippedActive_ && b.clipped;
             next = std::min<std::int64_t>(next, b.bottom);
         }
     }
+    allClippedActive_ = allClippedActive_ && !activeBands_.empty();
     return next;
+}
+
+// A row with no spans of its own under bands that are all cut to the clip:
+// the bands' pieces before the cut (bandPieces_, resolved once for these
+// bands), cut to the row's clip, and the ground either side.  Cutting every
+// band to the same clip first leaves the same pixels.
+void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
+    const auto row = static_cast<std::size_t>(y);
+    const std::int32_t w = static_cast<std::int32_t>(width_);
+    const std::int32_t cutLeft = std::clamp(clipLeft_[row], 0, w);
+    const std::int32_t cutRight = std::clamp(clipRight_[row], 0, w);
+    pieceCount_ = 0;
+    auto add = [&](std::int32_t left, std::int32_t right, Pixel pixel) {
+        Piece* before = pieceCount_ > 0 ? &pieces_[pieceCount_ - 1] : nullptr;
+        if (before != nullptr && before->right == left && before->pixel == pixel) {
+            before->right = right;
+        } else {
+            AddPiece(left, right, pixel);
+        }
+    };
+    if (cutLeft >= cutRight) {
+        if (ground != nullptr) AddPiece(0, w, *ground);
+        return;
+    }
+    if (ground != nullptr && cutLeft > 0) add(0, cutLeft, *ground);
+    for (const Piece& q : bandPieces_) {
+        const std::int32_t left = std::max(q.left, cutLeft);
+        const std::int32_t right = std::min(q.right, cutRight);
+        if (left < right) add(left, right, q.pixel);
+    }
+    if (ground != nullptr && cutRight < w) add(cutRight, w, *ground);
+}
+
+// Painting a piece over pixels already written costs about as much as
+// this many pixels of resolving a row does for each of its spans and bands.
+constexpr std::int64_t kOverdrawPerPiece = 128;
+
+// When the row's spans and bands cover few pixels for their number, they
+// are cheaper painted in their order over the ground than resolved: they go
+// into pieces_ from the last to the first (bands cut to the row's clip) and
+// true is returned.  Otherwise false, as soon as that is plain.
+bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last) {
+    pieceCount_ = 0;
+    const std::size_t count = (last == 0 ? 0 : gathered_[last - 1].count) + activeBands_.size();
+    const std::int64_t budget = kOverdrawPerPiece * static_cast<std::int64_t>(count);
+    std::int64_t painted = 0;
+    std::size_t band = activeBands_.size();
+    for (std::uint32_t k = last;;) {
+        if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
+            const GatheredBand& b = bands_[activeBands_[--band]];
+            const auto row = static_cast<std::size_t>(y);
+            const std::int32_t left = b.clipped ? std::max(b.left, clipLeft_[row]) : b.left;
+            const std::int32_t right = b.clipped ? std::min(b.right, clipRight_[row]) : b.right;
+            if (left >= right) continue;
+            painted += right - left;
+            AddPiece(left, right, b.pixel);
+        } else if (k != 0) {
+            const GatheredSpan& s = gathered_[k - 1];
+            painted += s.right - s.left;
+            AddPiece(s.left, s.right, s.pixel);
+            k = s.previous;
+        } else {
+            return true;
+        }
+        if (painted > budget) return false;
+    }
 }
 
 // The pieces of one row into pieces_, sorted from left to right.  The row's
@@ -152,8 +244,9 @@ std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
 // pixels no later one has taken, and the ground what is left: the colours
 // they painted in their order leave, each pixel in one piece.  The pieces
 // are written from left to right because stores that go back along a row
-// cost several times more once it is out of the nearest caches.
-void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground) {
+// cost several times more once it is out of the nearest caches.  Bands
+// still to be cut to the clip are left whole when cutBands is false.
+void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
     coveredCount_ = 0;
     pieceCount_ = 0;
     std::size_t band = activeBands_.size();
@@ -162,8 +255,9 @@ void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel*
         if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
             const GatheredBand& b = bands_[activeBands_[--band]];
             const auto row = static_cast<std::size_t>(y);
-            const std::int32_t left = b.clipped ? std::max(b.left, clipLeft_[row]) : b.left;
-            const std::int32_t right = b.clipped ? std::min(b.right, clipRight_[row]) : b.right;
+            const bool cut = b.clipped && cutBands;
+            const std::int32_t left = cut ? std::max(b.left, clipLeft_[row]) : b.left;
+            const std::int32_t right = cut ? std::min(b.right, clipRight_[row]) : b.right;
             if (left >= right) continue;
             TakeUncovered(left, right, b.pixel);
         } else if (k != 0) {

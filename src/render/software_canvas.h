@@ -156,7 +156,9 @@ private:
     void PaintGathered();
     void DropGathered();
     std::int64_t ActivateBands(std::int64_t y);
-    void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground);
+    void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands = true);
+    bool OrderRow(std::int64_t y, std::uint32_t last);
+    void CutBandPieces(std::int64_t y, const Pixel* ground);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
@@ -248,6 +250,8 @@ private:
     std::vector<std::uint32_t> activeBands_;  // the bands over the row being painted, in their order
     bool clippedBands_ = false;               // some band is to be cut to the clip's rows
     bool clippedActive_ = false;              // some band over the row being painted is
+    bool allClippedActive_ = false;           // there are bands over it and all of them are
+    std::vector<Piece> bandPieces_;           // then their pieces before the cut, over the whole row
     std::uint32_t maxRowSpans_ = 0;           // the most spans gathered on one row
     std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
     std::size_t coveredCount_ = 0;
