@@ -395,6 +395,33 @@ TEST(SoftwareCanvas, GatheredRowsKeepTheOrderOfRectanglesAndShapes) {
     }
 }
 
+// An image that changes its size while rows are gathered: what was gathered
+// for the old size (spans and bands, plain and cut to an elliptic clip) is
+// dropped, and only what is drawn at the new size is painted.
+TEST(SoftwareCanvas, GatheredRowsOfAnImageThatChangedItsSizeAreDropped) {
+    constexpr COLORREF kA = 0x0000FF, kB = 0x00FF00;
+    const std::function<void(SoftwareCanvas&)> before[] = {
+        [](SoftwareCanvas& c) { c.FillRectangle(0, 0, 24, 21, kA); },
+        [](SoftwareCanvas& c) { c.FillEllipse(0, 0, 24, 22, kA); },
+        [](SoftwareCanvas& c) {
+            c.SetClipEllipse(0, 0, 24, 22);
+            c.FillRectangle(0, 0, 24, 21, kA);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(before); ++i) {
+        Image image(24, 22, kBackground);
+        SoftwareCanvas c(image);
+        c.BeginRows();
+        before[i](c);
+        image = Image(16, 16, kBackground);
+        c.FillRectangle(6, 2, 10, 6, kB);
+        c.EndRows();
+        Image expected(16, 16, kBackground);
+        SoftwareCanvas(expected).FillRectangle(6, 2, 10, 6, kB);
+        EXPECT_TRUE(image.pixels == expected.pixels) << "case " << i;
+    }
+}
+
 // The elliptic clip set again with the same box (as every build of a
 // framed face does, after a rectangular clip in between, and after the
 // image changed size) allows the same pixels as when it was first set.

@@ -35,11 +35,11 @@ void SoftwareCanvas::SyncSize() {
     const bool empty = rows_.empty();
     width_ = empty ? 0 : rows_.width;
     height_ = empty ? 0 : rows_.height;
-    // Spans and clip rows of the image that was.
-    gathered_.clear();
+    // What was gathered for the image that was, and its clip rows.
     rowLast_.assign(static_cast<std::size_t>(height_), 0);
     gatheredTop_ = height_;
     gatheredBottom_ = 0;
+    DropGathered();
     lastEllipse_.valid = false;
     hasGround_ = false;
     clipLeft_.assign(static_cast<std::size_t>(height_), 0);
