@@ -9,6 +9,25 @@ namespace sorika {
 
 using namespace canvas_detail;
 
+namespace {
+
+// One step of the walk's error term: how the minor coordinate moves (-1, 0
+// or +1) as the major one moves on by one.
+inline int MinorStep(std::int64_t& rem, std::int64_t inc, std::int64_t q2) {
+    rem += inc;
+    if (rem >= q2) {
+        rem -= q2;
+        return 1;
+    }
+    if (rem < 0) {
+        rem += q2;
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 // LineTo with a one-pixel pen, from (x1, y1) up to but not including
 // (x2, y2): one pixel per step i = 0 .. n - 1 along the major axis, n the
 // larger of |dx| and |dy| (diagonals count as x-major).  The minor
@@ -86,6 +105,17 @@ bool SoftwareCanvas::StartLine(std::int64_t x1, std::int64_t y1, std::int64_t x2
     return true;
 }
 
+// Pixel x of row y (at `row`) when the clip's columns of that row hold it:
+// gathered as a one-pixel span, or written at once.
+inline void SoftwareCanvas::PlotLinePixel(Pixel* row, std::int64_t y, std::int64_t x, Pixel pixel) {
+    if (x < clipLeft_[y] || x >= clipRight_[y]) return;
+    if (gathering_) {
+        PutSpan(y, x, x + 1, pixel);
+    } else {
+        row[x] = pixel;
+    }
+}
+
 // x-major and steep enough for short runs: pixel by pixel, moving a row
 // pointer.  Every row reached is inside the clip's rows already.
 void SoftwareCanvas::LineSteep(LineWalk w, Pixel pixel) {
@@ -93,24 +123,11 @@ void SoftwareCanvas::LineSteep(LineWalk w, Pixel pixel) {
     const std::int64_t step = w.step, inc = w.inc, q2 = w.q2;
     Pixel* row = Row(minor);
     for (std::int64_t i = 0; i < w.steps; ++i) {
-        if (major >= clipLeft_[minor] && major < clipRight_[minor]) {
-            if (gathering_) {
-                PutSpan(minor, major, major + 1, pixel);
-            } else {
-                row[major] = pixel;
-            }
-        }
+        PlotLinePixel(row, minor, major, pixel);
         major += step;
-        rem += inc;
-        if (rem >= q2) {
-            rem -= q2;
-            ++minor;
-            row += rows_.stride;
-        } else if (rem < 0) {
-            rem += q2;
-            --minor;
-            row -= rows_.stride;
-        }
+        const int moved = MinorStep(rem, inc, q2);
+        minor += moved;
+        row += moved * rows_.stride;
     }
 }
 
@@ -129,14 +146,7 @@ void SoftwareCanvas::LineRuns(LineWalk w, Pixel pixel) {
             runY = minor;
         }
         major += step;
-        rem += inc;
-        if (rem >= q2) {
-            rem -= q2;
-            ++minor;
-        } else if (rem < 0) {
-            rem += q2;
-            --minor;
-        }
+        minor += MinorStep(rem, inc, q2);
     }
     const std::int64_t a = std::min(runStart, major - step);
     const std::int64_t b = std::max(runStart, major - step);
@@ -150,23 +160,10 @@ void SoftwareCanvas::LineColumn(LineWalk w, Pixel pixel) {
     Pixel* row = Row(major);
     const std::ptrdiff_t stride = step * rows_.stride;
     for (std::int64_t i = 0; i < w.steps; ++i) {
-        if (minor >= clipLeft_[major] && minor < clipRight_[major]) {
-            if (gathering_) {
-                PutSpan(major, minor, minor + 1, pixel);
-            } else {
-                row[minor] = pixel;
-            }
-        }
+        PlotLinePixel(row, major, minor, pixel);
         row += stride;
         major += step;
-        rem += inc;
-        if (rem >= q2) {
-            rem -= q2;
-            ++minor;
-        } else if (rem < 0) {
-            rem += q2;
-            --minor;
-        }
+        minor += MinorStep(rem, inc, q2);
     }
 }
 

@@ -178,6 +178,7 @@ private:
     };
     void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Pixel pixel);
     bool StartLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, LineWalk& walk) const;
+    void PlotLinePixel(Pixel* row, std::int64_t y, std::int64_t x, Pixel pixel);
     void LineSteep(LineWalk walk, Pixel pixel);
     void LineRuns(LineWalk walk, Pixel pixel);
     void LineColumn(LineWalk walk, Pixel pixel);
