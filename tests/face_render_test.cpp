@@ -2,7 +2,9 @@
 // the time and the picture with its fall-back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,11 +29,33 @@ struct ToolRun {
 };
 
 // The cases run as separate processes in parallel, and several build trees
-// may run them at once, so each process names its files after its case and
-// its process id.
+// may run them at once, so each process keeps its files in a folder of its
+// own, removed when the process ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = testing::TempDir() + "face_render_XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 std::string Temp(const std::string& name) {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "face_render_" + info->name() + "_" + std::to_string(::getpid()) + "_" + name;
+    static const ScratchFolder folder;
+    return folder.Path() + "/" + name;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
