@@ -24,20 +24,40 @@ struct Run {
     std::int64_t last;  // exclusive
 };
 
-Run StretchSources(std::int64_t i, std::int64_t s, std::int64_t d, bool mirrored) {
-    if (d >= s) {
-        const std::int64_t j = ((2 * i + 1) * s - 1) / (2 * d);
-        return {j, j + 1};
+// The sources of destinations i, i + 1, i + 2, ... in turn, without a
+// division past the first.  Enlarging, destination i's source is
+// floor(((2i + 1) s - 1) / 2d); shrinking, the first source of destination k
+// is floor((2 s k + d) / 2d), which is 0 exactly when the number above is not
+// positive.  Either way the next destination's numerator is 2s further on, so
+// quotient and remainder move on by adding.
+class SourceWalk {
+public:
+    SourceWalk(std::int64_t i, std::int64_t s, std::int64_t d, bool mirrored)
+        : s_(s), d_(d), mirrored_(mirrored), den_(2 * d), stepQ_(2 * s / den_), stepR_(2 * s % den_) {
+        const std::int64_t num = d >= s ? (2 * i + 1) * s - 1 : 2 * s * i + d;
+        q_ = num / den_;
+        r_ = num % den_;
     }
-    if (d == 1) return mirrored ? Run{0, s} : Run{0, s - 1};
-    // The first source j of destination i is the smallest j with
-    // ((2j + 1) d - 1) / (2s) >= i, that is j >= (2 s i - d + 1) / (2d).
-    auto first = [&](std::int64_t k) {
-        const std::int64_t num = 2 * s * k - d + 1;
-        return num <= 0 ? 0 : (num + 2 * d - 1) / (2 * d);
-    };
-    return {first(i), first(i + 1)};
-}
+
+    // The current destination's sources; then moves on to the next one.
+    Run Next() {
+        if (d_ < s_ && d_ == 1) return mirrored_ ? Run{0, s_} : Run{0, s_ - 1};
+        const std::int64_t first = q_;
+        q_ += stepQ_;
+        r_ += stepR_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+        return {first, d_ >= s_ ? first + 1 : q_};
+    }
+
+private:
+    std::int64_t s_, d_;
+    bool mirrored_;
+    std::int64_t den_, stepQ_, stepR_;
+    std::int64_t q_ = 0, r_ = 0;
+};
 
 // The source rows of one destination row ANDed into acc (n pixels from
 // column first on); a single source row is used as it is.
@@ -121,9 +141,10 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
     const std::int64_t dw = Abs(width);
     columns_.resize(cols);
     std::int64_t first = imageWidth, last = 0, shortest = imageWidth, longest = 0;
+    // Mirrored, only column 0 shows, which is column 0 of the plain mapping.
+    SourceWalk walk(x0, imageWidth, dw, width < 0);
     for (std::size_t k = 0; k < cols; ++k) {
-        const std::int64_t x = x0 + static_cast<std::int64_t>(k);
-        const Run run = StretchSources(width > 0 ? x : -x, imageWidth, dw, width < 0);
+        const Run run = walk.Next();
         columns_[k] = {static_cast<std::int32_t>(run.first), static_cast<std::int32_t>(run.last)};
         first = std::min(first, run.first);
         last = std::max(last, run.last);
@@ -224,13 +245,14 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     // rows as the row before copy the one made last (built, columns x0 on).
     Run cached{-1, -1};
     const Pixel* built = nullptr;
+    SourceWalk rowWalk(y0, imageHeight, dh, height < 0);
     for (std::int64_t y = y0; y < y1; ++y) {
+        const Run rows = rowWalk.Next();
         const std::int64_t left = std::max<std::int64_t>(clipLeft_[y], x0);
         const std::int64_t right = std::min<std::int64_t>(clipRight_[y], x1);
         if (left >= right) continue;
         Pixel* const out = Row(y) + x0;
         const bool whole = left == x0 && right == x1;
-        const Run rows = StretchSources(height > 0 ? y : -y, imageHeight, dh, height < 0);
         if (rows.first != cached.first || rows.last != cached.last) {
             cached = rows;
             Pixel* const into = whole ? out : rowBuffer_.data();
