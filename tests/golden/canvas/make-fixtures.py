@@ -275,7 +275,13 @@ def stretches():
         # two blocks' width or not, clipped to an odd first column
         (16, 2, 30, 2, 16, 2, None), (17, 2, 33, 2, 17, 2, None), (20, 2, 38, 3, 20, 2, None),
         (24, 2, 47, 2, 24, 2, None), (40, 3, 61, 5, 40, 3, "cliprect 3 0 37 3"),
-        (21, 3, 40, 4, 21, 3, "clipellipse -4 0 25 3")]
+        (21, 3, 40, 4, 21, 3, "clipellipse -4 0 25 3"),
+        # uneven factors whose first visible row and column lie part-way
+        # into the mapping: shrinking, stretching up, under an ellipse
+        (9, 6, 41, 29, 9, 6, "cliprect 3 2 9 6"), (30, 12, 13, 5, 30, 12, "cliprect 7 5 29 12"),
+        (12, 9, 37, 20, 12, 9, "clipellipse 2 3 13 10"),
+        # onto the left of an ellipse: its top and bottom rows show nothing
+        (24, 12, 5, 7, 6, 12, "clipellipse 0 0 24 12"), (24, 12, 17, 29, 6, 12, "clipellipse 0 0 24 12")]
     ops = ["# StretchBlt: " + " ".join(stretches.__doc__.split())]
     for cw, ch, sw, sh, dw, dh, clip in cases:
         ops += ["size %d %d %s" % (cw, ch, BG)] + image(sw, sh) + ([clip] if clip else [])
