@@ -94,6 +94,11 @@ void GatherBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const P
 void AndPickBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
                    std::size_t blocks);
 
+// As AndPickBlocks, the lanes picking from the 4 kGatherBlock pixels of in
+// from from[b] on.
+void AndPickWideBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
+                       std::size_t blocks);
+
 // Fills n pixels.  Short spans (most spans of small shapes) are written
 // inline, ending with overlapping four-pixel stores instead of a loop of
 // single ones; long ones go to FillLongRun.

@@ -85,23 +85,22 @@ const Pixel* AndWindows(const Pixel* in, std::size_t n, std::int32_t window, Pix
     return cur;
 }
 
-// Rows made in blocks of kGatherBlock columns, each from the `picks` x
-// kGatherBlock source pixels at from[b] (its first column's first source,
-// moved back where fewer are left): lane k of pick p of block b is
-// lanes[(b * picks + p) * kGatherBlock + k], source sourceOf(column, p)
-// counted from from[b].  Block 0 covers the first columns; the blocks after
-// it follow each other from column `start` on (where the destination's
-// stores are aligned), and the last ends at the last column (cols >=
-// kGatherBlock), overlapping the one before it, so no pixel past the row is
-// written.  False where some block's sources do not fit in its window.
+// Rows made in blocks of kGatherBlock columns, each from the span source
+// pixels at from[b] (its first column's first source, moved back where fewer
+// are left): lane k of pick p of block b is lanes[(b * picks + p) *
+// kGatherBlock + k], source sourceOf(column, p) counted from from[b].  Block
+// 0 covers the first columns; the blocks after it follow each other from
+// column `start` on (where the destination's stores are aligned), and the
+// last ends at the last column (cols >= kGatherBlock), overlapping the one
+// before it, so no pixel past the row is written.  False where some block's
+// sources do not fit in its span.
 template <class SourceOf>
-bool PlanBlocks(std::size_t cols, std::size_t width, std::size_t start, std::size_t picks, SourceOf sourceOf,
-                std::vector<std::int32_t>& from, std::vector<Pixel>& lanes) {
-    const std::size_t span = picks * kGatherBlock;
+bool PlanBlocks(std::size_t cols, std::size_t width, std::size_t start, std::size_t picks, std::size_t span,
+                SourceOf sourceOf, std::vector<std::int32_t>& from, std::vector<Pixel>& lanes) {
     if (cols < kGatherBlock || width < span) return false;
     const std::size_t blocks = 2 + (cols - start) / kGatherBlock;
     from.resize(blocks);
-    lanes.resize(blocks * span);
+    lanes.resize(blocks * picks * kGatherBlock);
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t first = b == 0            ? 0
                                   : b == blocks - 1 ? cols - kGatherBlock
@@ -125,8 +124,9 @@ bool PlanBlocks(std::size_t cols, std::size_t width, std::size_t start, std::siz
 // row is made from them.
 struct SoftwareCanvas::StretchColumns {
     // One source a column (gathered in blocks when stretching up), two, any
-    // number (the two windows picked in blocks where they lie close enough).
-    enum Kind { kBlocks, kOne, kPairs, kWindows, kWindowBlocks };
+    // number (the two windows picked in blocks where they lie close enough:
+    // within two blocks' width, or within four).
+    enum Kind { kBlocks, kOne, kPairs, kWindows, kWindowBlocks, kWideWindowBlocks };
     Kind kind;
     std::int64_t first;   // the first source column any destination column takes
     std::size_t width;    // source columns taken, from first on
@@ -163,7 +163,8 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
     auto windows = [&](std::size_t k, std::size_t p) {
         return p == 0 ? columns_[k].first : columns_[k].last - plan.window;
     };
-    if (dw >= imageWidth && PlanBlocks(cols, plan.width, plan.start, 1, source, gatherFrom_, gatherLanes_)) {
+    if (dw >= imageWidth &&
+        PlanBlocks(cols, plan.width, plan.start, 1, kGatherBlock, source, gatherFrom_, gatherLanes_)) {
         plan.kind = StretchColumns::kBlocks;  // no column's source is more than one after its neighbour's
     } else if (longest == 1) {
         plan.kind = StretchColumns::kOne;
@@ -173,8 +174,12 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
         while (plan.window * 2 <= shortest)
             plan.window *= 2;
         const std::size_t windowed = plan.width - static_cast<std::size_t>(plan.window - 1);
-        if (PlanBlocks(cols, windowed, plan.start, 2, windows, gatherFrom_, gatherLanes_))
+        if (PlanBlocks(cols, windowed, plan.start, 2, 2 * kGatherBlock, windows, gatherFrom_, gatherLanes_)) {
             plan.kind = StretchColumns::kWindowBlocks;
+        } else if (PlanBlocks(cols, windowed, plan.start, 2, 4 * kGatherBlock, windows, gatherFrom_,
+                              gatherLanes_)) {
+            plan.kind = StretchColumns::kWideWindowBlocks;
+        }
     }
     return plan;
 }
@@ -189,15 +194,19 @@ void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& pla
     const SourceRun* runs = columns_.data();
     const std::size_t cols = plan.cols;
     const std::int32_t window = plan.window;
-    if (plan.kind == StretchColumns::kBlocks || plan.kind == StretchColumns::kWindowBlocks) {
-        const bool picks = plan.kind == StretchColumns::kWindowBlocks;
+    if (plan.kind == StretchColumns::kBlocks || plan.kind == StretchColumns::kWindowBlocks ||
+        plan.kind == StretchColumns::kWideWindowBlocks) {
+        const bool picks = plan.kind != StretchColumns::kBlocks;
+        const bool wide = plan.kind == StretchColumns::kWideWindowBlocks;
         const Pixel* in = picks ? AndWindows(combined, plan.width, window, windowBuffer_.data()) : combined;
         const std::int32_t* from = gatherFrom_.data();
         const Pixel* lanes = gatherLanes_.data();
         const std::size_t lanesPerBlock = (picks ? 2 : 1) * kGatherBlock;
         const std::size_t last = gatherFrom_.size() - 1;
         auto blocks = [&](Pixel* at, std::size_t b, std::size_t n) {
-            if (picks) {
+            if (wide) {
+                AndPickWideBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
+            } else if (picks) {
                 AndPickBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
             } else {
                 GatherBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);

@@ -137,5 +137,34 @@ SORIKA_WIDEST_VECTORS void AndPickBlocks(Pixel* out, const Pixel* in, const std:
     }
 }
 
+// Each pick is made twice, from the first two and from the last two of the
+// four source vectors, and the lane's bit 5 (a lane of the last two) chooses.
+SORIKA_WIDEST_VECTORS void AndPickWideBlocks(Pixel* out, const Pixel* in, const std::int32_t* from,
+                                             const Pixel* lanes, std::size_t blocks) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const Pixel* pick = lanes + 2 * b * kGatherBlock;
+#if defined(__clang__)
+        Pixel v[4 * kGatherBlock];
+        std::memcpy(v, in + from[b], sizeof v);
+        for (std::size_t k = 0; k < kGatherBlock; ++k)
+            out[b * kGatherBlock + k] =
+                v[pick[k] % (4 * kGatherBlock)] & v[pick[kGatherBlock + k] % (4 * kGatherBlock)];
+#else
+        const Pixel* at = in + from[b];
+        PixelLanes v0, v1, v2, v3, m, n;
+        std::memcpy(&v0, at, sizeof v0);
+        std::memcpy(&v1, at + kGatherBlock, sizeof v1);
+        std::memcpy(&v2, at + 2 * kGatherBlock, sizeof v2);
+        std::memcpy(&v3, at + 3 * kGatherBlock, sizeof v3);
+        std::memcpy(&m, pick, sizeof m);
+        std::memcpy(&n, pick + kGatherBlock, sizeof n);
+        const PixelLanes one = (m & 32) != 0 ? __builtin_shuffle(v2, v3, m) : __builtin_shuffle(v0, v1, m);
+        const PixelLanes other = (n & 32) != 0 ? __builtin_shuffle(v2, v3, n) : __builtin_shuffle(v0, v1, n);
+        const PixelLanes r = one & other;
+        std::memcpy(out + b * kGatherBlock, &r, sizeof r);
+#endif
+    }
+}
+
 }  // namespace canvas_detail
 }  // namespace sorika
