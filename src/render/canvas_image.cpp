@@ -59,15 +59,30 @@ private:
     std::int64_t q_ = 0, r_ = 0;
 };
 
-// The source rows of one destination row ANDed into acc (n pixels from
-// column first on); a single source row is used as it is.
-const Pixel* CombineRows(const Image& image, Run rows, std::int64_t first, std::size_t n, Pixel* acc) {
-    const Pixel* row = image.row(static_cast<int>(rows.first)) + first;
-    if (rows.last - rows.first == 1) return row;
-    AndRows(acc, row, image.row(static_cast<int>(rows.first + 1)) + first, n);
-    for (std::int64_t r = rows.first + 2; r < rows.last; ++r)
-        AndRows(acc, acc, image.row(static_cast<int>(r)) + first, n);
-    return acc;
+// The source rows of one destination row (n pixels from column first on) as
+// two rows whose AND they are, so that the columns' own pass can AND them
+// without a row written in between: a single row twice, two rows as they
+// are, more with all but the last ANDed into acc.  Columns that need the
+// combined row itself (fold) get the two ANDed into acc.
+struct RowPair {
+    const Pixel* a;
+    const Pixel* b;
+};
+
+RowPair CombineRows(const Image& image, Run rows, std::int64_t first, std::size_t n, Pixel* acc, bool fold) {
+    auto row = [&](std::int64_t r) { return image.row(static_cast<int>(r)) + first; };
+    const Pixel* last = row(rows.last - 1);
+    if (rows.last - rows.first == 1) return {last, last};
+    const Pixel* a = row(rows.first);
+    if (rows.last - rows.first > 2) {
+        AndRows(acc, a, row(rows.first + 1), n);
+        for (std::int64_t r = rows.first + 2; r < rows.last - 1; ++r)
+            AndRows(acc, acc, row(r), n);
+        a = acc;
+    }
+    if (!fold) return {a, last};
+    AndRows(acc, a, last, n);
+    return {acc, acc};
 }
 
 // The AND of every window of `window` (a power of two) neighbouring pixels
@@ -133,6 +148,7 @@ struct SoftwareCanvas::StretchColumns {
     std::size_t cols;     // destination columns
     std::int32_t window;  // kWindows: the largest power of two no source run is shorter than
     std::size_t start;    // blocks: the first column of those between the first and the last
+    bool fold;            // the columns take the source rows ANDed beforehand, not as two rows
 };
 
 SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width,
@@ -157,7 +173,7 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
     }
     StretchColumns plan{
         StretchColumns::kWindows,           first, static_cast<std::size_t>(last - first), cols, 1,
-        kGatherBlock - phase % kGatherBlock};
+        kGatherBlock - phase % kGatherBlock, true};
     // A column's source and its two windows, counted from the first source.
     auto source = [&](std::size_t k, std::size_t) { return columns_[k].first; };
     auto windows = [&](std::size_t k, std::size_t p) {
@@ -181,14 +197,20 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
             plan.kind = StretchColumns::kWideWindowBlocks;
         }
     }
+    // A gather reads its one row with the fewest loads (stretching up, the
+    // loads are what it waits for).
+    plan.fold = plan.kind == StretchColumns::kBlocks || plan.kind == StretchColumns::kWindows ||
+                plan.kind == StretchColumns::kWideWindowBlocks ||
+                (plan.kind == StretchColumns::kWindowBlocks && plan.window > 1);
     return plan;
 }
 
-// The plan's cols pixels at out from the combined source row: one source
+// The plan's cols pixels at out from the source rows' AND a & b: one source
 // pixel a column (in blocks), each pair ANDed, or every column the AND of
 // two windows that cover its sources between them (no column takes more
-// than twice the window; in blocks where they lie close enough).
-void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& plan, Pixel* out) {
+// than twice the window; in blocks where they lie close enough).  Windows
+// are made from the folded row (a and b the same).
+void SoftwareCanvas::StretchRow(const Pixel* a, const Pixel* b, const StretchColumns& plan, Pixel* out) {
     // Raw pointers and copies: the pixel stores must not make the compiler
     // reload the plan on every step.
     const SourceRun* runs = columns_.data();
@@ -198,18 +220,18 @@ void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& pla
         plan.kind == StretchColumns::kWideWindowBlocks) {
         const bool picks = plan.kind != StretchColumns::kBlocks;
         const bool wide = plan.kind == StretchColumns::kWideWindowBlocks;
-        const Pixel* in = picks ? AndWindows(combined, plan.width, window, windowBuffer_.data()) : combined;
+        if (picks && window > 1) a = b = AndWindows(a, plan.width, window, windowBuffer_.data());
         const std::int32_t* from = gatherFrom_.data();
         const Pixel* lanes = gatherLanes_.data();
         const std::size_t lanesPerBlock = (picks ? 2 : 1) * kGatherBlock;
         const std::size_t last = gatherFrom_.size() - 1;
-        auto blocks = [&](Pixel* at, std::size_t b, std::size_t n) {
+        auto blocks = [&](Pixel* at, std::size_t k, std::size_t n) {
             if (wide) {
-                AndPickWideBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
+                AndPickWideBlocks(at, a, from + k, lanes + k * lanesPerBlock, n);
             } else if (picks) {
-                AndPickBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
+                AndPickBlocks(at, a, b, from + k, lanes + k * lanesPerBlock, n);
             } else {
-                GatherBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
+                GatherBlocks(at, a, from + k, lanes + k * lanesPerBlock, n);
             }
         };
         blocks(out, 0, 1);
@@ -217,11 +239,11 @@ void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& pla
         blocks(out + cols - kGatherBlock, last, 1);
     } else if (plan.kind == StretchColumns::kOne) {
         for (std::size_t k = 0; k < cols; ++k)
-            out[k] = combined[runs[k].first];
+            out[k] = a[runs[k].first] & b[runs[k].first];
     } else if (plan.kind == StretchColumns::kPairs) {
-        AndPairs(out, combined + runs[0].first, cols);
+        AndPairs(out, a + runs[0].first, b + runs[0].first, cols);
     } else {
-        const Pixel* w = AndWindows(combined, plan.width, window, windowBuffer_.data());
+        const Pixel* w = AndWindows(a, plan.width, window, windowBuffer_.data());
         for (std::size_t k = 0; k < cols; ++k)
             out[k] = w[runs[k].first] & w[runs[k].last - window];
     }
@@ -265,7 +287,8 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
         if (rows.first != cached.first || rows.last != cached.last) {
             cached = rows;
             Pixel* const into = whole ? out : rowBuffer_.data();
-            StretchRow(CombineRows(image, rows, plan.first, plan.width, andBuffer_.data()), plan, into);
+            const RowPair pair = CombineRows(image, rows, plan.first, plan.width, andBuffer_.data(), plan.fold);
+            StretchRow(pair.a, pair.b, plan, into);
             built = into;
             if (whole) continue;
         }
