@@ -79,8 +79,11 @@ void FillLongRun(Pixel* p, std::size_t n, Pixel v);
 // out[k] = a[k] & b[k] for k < n, in vector blocks; out may be a.
 void AndRows(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n);
 
+// AndPairs and AndPickBlocks read two rows, a and b (which may be the
+// same), as one row in: their AND pixel by pixel, never written out.
+
 // out[k] = in[2k] & in[2k + 1] for k < n, in vector blocks.
-void AndPairs(Pixel* out, const Pixel* in, std::size_t n);
+void AndPairs(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n);
 
 // Block b of kGatherBlock pixels of out takes pixel lanes[k] of the
 // kGatherBlock pixels of in from from[b] on, for each of its pixels k.
@@ -91,8 +94,13 @@ void GatherBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const P
 // Block b of kGatherBlock pixels of out: pixel k is the AND of pixels
 // lanes[2b kGatherBlock + k] and lanes[(2b + 1) kGatherBlock + k] of the
 // 2 kGatherBlock pixels of in from from[b] on.
-void AndPickBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
+void AndPickBlocks(Pixel* out, const Pixel* a, const Pixel* b, const std::int32_t* from, const Pixel* lanes,
                    std::size_t blocks);
+
+// As AndPickBlocks, the lanes picking from the 4 kGatherBlock pixels of in
+// from from[b] on.
+void AndPickWideBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
+                       std::size_t blocks);
 
 // Fills n pixels.  Short spans (most spans of small shapes) are written
 // inline, ending with overlapping four-pixel stores instead of a loop of

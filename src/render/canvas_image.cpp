@@ -24,30 +24,65 @@ struct Run {
     std::int64_t last;  // exclusive
 };
 
-Run StretchSources(std::int64_t i, std::int64_t s, std::int64_t d, bool mirrored) {
-    if (d >= s) {
-        const std::int64_t j = ((2 * i + 1) * s - 1) / (2 * d);
-        return {j, j + 1};
+// The sources of destinations i, i + 1, i + 2, ... in turn, without a
+// division past the first.  Enlarging, destination i's source is
+// floor(((2i + 1) s - 1) / 2d); shrinking, the first source of destination k
+// is floor((2 s k + d) / 2d), which is 0 exactly when the number above is not
+// positive.  Either way the next destination's numerator is 2s further on, so
+// quotient and remainder move on by adding.
+class SourceWalk {
+public:
+    SourceWalk(std::int64_t i, std::int64_t s, std::int64_t d, bool mirrored)
+        : s_(s), d_(d), mirrored_(mirrored), den_(2 * d), stepQ_(2 * s / den_), stepR_(2 * s % den_) {
+        const std::int64_t num = d >= s ? (2 * i + 1) * s - 1 : 2 * s * i + d;
+        q_ = num / den_;
+        r_ = num % den_;
     }
-    if (d == 1) return mirrored ? Run{0, s} : Run{0, s - 1};
-    // The first source j of destination i is the smallest j with
-    // ((2j + 1) d - 1) / (2s) >= i, that is j >= (2 s i - d + 1) / (2d).
-    auto first = [&](std::int64_t k) {
-        const std::int64_t num = 2 * s * k - d + 1;
-        return num <= 0 ? 0 : (num + 2 * d - 1) / (2 * d);
-    };
-    return {first(i), first(i + 1)};
-}
 
-// The source rows of one destination row ANDed into acc (n pixels from
-// column first on); a single source row is used as it is.
-const Pixel* CombineRows(const Image& image, Run rows, std::int64_t first, std::size_t n, Pixel* acc) {
-    const Pixel* row = image.row(static_cast<int>(rows.first)) + first;
-    if (rows.last - rows.first == 1) return row;
-    AndRows(acc, row, image.row(static_cast<int>(rows.first + 1)) + first, n);
-    for (std::int64_t r = rows.first + 2; r < rows.last; ++r)
-        AndRows(acc, acc, image.row(static_cast<int>(r)) + first, n);
-    return acc;
+    // The current destination's sources; then moves on to the next one.
+    Run Next() {
+        if (d_ < s_ && d_ == 1) return mirrored_ ? Run{0, s_} : Run{0, s_ - 1};
+        const std::int64_t first = q_;
+        q_ += stepQ_;
+        r_ += stepR_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+        return {first, d_ >= s_ ? first + 1 : q_};
+    }
+
+private:
+    std::int64_t s_, d_;
+    bool mirrored_;
+    std::int64_t den_, stepQ_, stepR_;
+    std::int64_t q_ = 0, r_ = 0;
+};
+
+// The source rows of one destination row (n pixels from column first on) as
+// two rows whose AND they are, so that the columns' own pass can AND them
+// without a row written in between: a single row twice, two rows as they
+// are, more with all but the last ANDed into acc.  Columns that need the
+// combined row itself (fold) get the two ANDed into acc.
+struct RowPair {
+    const Pixel* a;
+    const Pixel* b;
+};
+
+RowPair CombineRows(const Image& image, Run rows, std::int64_t first, std::size_t n, Pixel* acc, bool fold) {
+    auto row = [&](std::int64_t r) { return image.row(static_cast<int>(r)) + first; };
+    const Pixel* last = row(rows.last - 1);
+    if (rows.last - rows.first == 1) return {last, last};
+    const Pixel* a = row(rows.first);
+    if (rows.last - rows.first > 2) {
+        AndRows(acc, a, row(rows.first + 1), n);
+        for (std::int64_t r = rows.first + 2; r < rows.last - 1; ++r)
+            AndRows(acc, acc, row(r), n);
+        a = acc;
+    }
+    if (!fold) return {a, last};
+    AndRows(acc, a, last, n);
+    return {acc, acc};
 }
 
 // The AND of every window of `window` (a power of two) neighbouring pixels
@@ -65,23 +100,22 @@ const Pixel* AndWindows(const Pixel* in, std::size_t n, std::int32_t window, Pix
     return cur;
 }
 
-// Rows made in blocks of kGatherBlock columns, each from the `picks` x
-// kGatherBlock source pixels at from[b] (its first column's first source,
-// moved back where fewer are left): lane k of pick p of block b is
-// lanes[(b * picks + p) * kGatherBlock + k], source sourceOf(column, p)
-// counted from from[b].  Block 0 covers the first columns; the blocks after
-// it follow each other from column `start` on (where the destination's
-// stores are aligned), and the last ends at the last column (cols >=
-// kGatherBlock), overlapping the one before it, so no pixel past the row is
-// written.  False where some block's sources do not fit in its window.
+// Rows made in blocks of kGatherBlock columns, each from the span source
+// pixels at from[b] (its first column's first source, moved back where fewer
+// are left): lane k of pick p of block b is lanes[(b * picks + p) *
+// kGatherBlock + k], source sourceOf(column, p) counted from from[b].  Block
+// 0 covers the first columns; the blocks after it follow each other from
+// column `start` on (where the destination's stores are aligned), and the
+// last ends at the last column (cols >= kGatherBlock), overlapping the one
+// before it, so no pixel past the row is written.  False where some block's
+// sources do not fit in its span.
 template <class SourceOf>
-bool PlanBlocks(std::size_t cols, std::size_t width, std::size_t start, std::size_t picks, SourceOf sourceOf,
-                std::vector<std::int32_t>& from, std::vector<Pixel>& lanes) {
-    const std::size_t span = picks * kGatherBlock;
+bool PlanBlocks(std::size_t cols, std::size_t width, std::size_t start, std::size_t picks, std::size_t span,
+                SourceOf sourceOf, std::vector<std::int32_t>& from, std::vector<Pixel>& lanes) {
     if (cols < kGatherBlock || width < span) return false;
     const std::size_t blocks = 2 + (cols - start) / kGatherBlock;
     from.resize(blocks);
-    lanes.resize(blocks * span);
+    lanes.resize(blocks * picks * kGatherBlock);
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t first = b == 0            ? 0
                                   : b == blocks - 1 ? cols - kGatherBlock
@@ -105,14 +139,16 @@ bool PlanBlocks(std::size_t cols, std::size_t width, std::size_t start, std::siz
 // row is made from them.
 struct SoftwareCanvas::StretchColumns {
     // One source a column (gathered in blocks when stretching up), two, any
-    // number (the two windows picked in blocks where they lie close enough).
-    enum Kind { kBlocks, kOne, kPairs, kWindows, kWindowBlocks };
+    // number (the two windows picked in blocks where they lie close enough:
+    // within two blocks' width, or within four).
+    enum Kind { kBlocks, kOne, kPairs, kWindows, kWindowBlocks, kWideWindowBlocks };
     Kind kind;
     std::int64_t first;   // the first source column any destination column takes
     std::size_t width;    // source columns taken, from first on
     std::size_t cols;     // destination columns
     std::int32_t window;  // kWindows: the largest power of two no source run is shorter than
     std::size_t start;    // blocks: the first column of those between the first and the last
+    bool fold;            // the columns take the source rows ANDed beforehand, not as two rows
 };
 
 SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width,
@@ -121,9 +157,10 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
     const std::int64_t dw = Abs(width);
     columns_.resize(cols);
     std::int64_t first = imageWidth, last = 0, shortest = imageWidth, longest = 0;
+    // Mirrored, only column 0 shows, which is column 0 of the plain mapping.
+    SourceWalk walk(x0, imageWidth, dw, width < 0);
     for (std::size_t k = 0; k < cols; ++k) {
-        const std::int64_t x = x0 + static_cast<std::int64_t>(k);
-        const Run run = StretchSources(width > 0 ? x : -x, imageWidth, dw, width < 0);
+        const Run run = walk.Next();
         columns_[k] = {static_cast<std::int32_t>(run.first), static_cast<std::int32_t>(run.last)};
         first = std::min(first, run.first);
         last = std::max(last, run.last);
@@ -136,13 +173,14 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
     }
     StretchColumns plan{
         StretchColumns::kWindows,           first, static_cast<std::size_t>(last - first), cols, 1,
-        kGatherBlock - phase % kGatherBlock};
+        kGatherBlock - phase % kGatherBlock, true};
     // A column's source and its two windows, counted from the first source.
     auto source = [&](std::size_t k, std::size_t) { return columns_[k].first; };
     auto windows = [&](std::size_t k, std::size_t p) {
         return p == 0 ? columns_[k].first : columns_[k].last - plan.window;
     };
-    if (dw >= imageWidth && PlanBlocks(cols, plan.width, plan.start, 1, source, gatherFrom_, gatherLanes_)) {
+    if (dw >= imageWidth &&
+        PlanBlocks(cols, plan.width, plan.start, 1, kGatherBlock, source, gatherFrom_, gatherLanes_)) {
         plan.kind = StretchColumns::kBlocks;  // no column's source is more than one after its neighbour's
     } else if (longest == 1) {
         plan.kind = StretchColumns::kOne;
@@ -152,34 +190,48 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
         while (plan.window * 2 <= shortest)
             plan.window *= 2;
         const std::size_t windowed = plan.width - static_cast<std::size_t>(plan.window - 1);
-        if (PlanBlocks(cols, windowed, plan.start, 2, windows, gatherFrom_, gatherLanes_))
+        if (PlanBlocks(cols, windowed, plan.start, 2, 2 * kGatherBlock, windows, gatherFrom_, gatherLanes_)) {
             plan.kind = StretchColumns::kWindowBlocks;
+        } else if (PlanBlocks(cols, windowed, plan.start, 2, 4 * kGatherBlock, windows, gatherFrom_,
+                              gatherLanes_)) {
+            plan.kind = StretchColumns::kWideWindowBlocks;
+        }
     }
+    // A gather reads its one row with the fewest loads (stretching up, the
+    // loads are what it waits for).
+    plan.fold = plan.kind == StretchColumns::kBlocks || plan.kind == StretchColumns::kWindows ||
+                plan.kind == StretchColumns::kWideWindowBlocks ||
+                (plan.kind == StretchColumns::kWindowBlocks && plan.window > 1);
     return plan;
 }
 
-// The plan's cols pixels at out from the combined source row: one source
+// The plan's cols pixels at out from the source rows' AND a & b: one source
 // pixel a column (in blocks), each pair ANDed, or every column the AND of
 // two windows that cover its sources between them (no column takes more
-// than twice the window; in blocks where they lie close enough).
-void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& plan, Pixel* out) {
+// than twice the window; in blocks where they lie close enough).  Windows
+// are made from the folded row (a and b the same).
+void SoftwareCanvas::StretchRow(const Pixel* a, const Pixel* b, const StretchColumns& plan, Pixel* out) {
     // Raw pointers and copies: the pixel stores must not make the compiler
     // reload the plan on every step.
     const SourceRun* runs = columns_.data();
     const std::size_t cols = plan.cols;
     const std::int32_t window = plan.window;
-    if (plan.kind == StretchColumns::kBlocks || plan.kind == StretchColumns::kWindowBlocks) {
-        const bool picks = plan.kind == StretchColumns::kWindowBlocks;
-        const Pixel* in = picks ? AndWindows(combined, plan.width, window, windowBuffer_.data()) : combined;
+    if (plan.kind == StretchColumns::kBlocks || plan.kind == StretchColumns::kWindowBlocks ||
+        plan.kind == StretchColumns::kWideWindowBlocks) {
+        const bool picks = plan.kind != StretchColumns::kBlocks;
+        const bool wide = plan.kind == StretchColumns::kWideWindowBlocks;
+        if (picks && window > 1) a = b = AndWindows(a, plan.width, window, windowBuffer_.data());
         const std::int32_t* from = gatherFrom_.data();
         const Pixel* lanes = gatherLanes_.data();
         const std::size_t lanesPerBlock = (picks ? 2 : 1) * kGatherBlock;
         const std::size_t last = gatherFrom_.size() - 1;
-        auto blocks = [&](Pixel* at, std::size_t b, std::size_t n) {
-            if (picks) {
-                AndPickBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
+        auto blocks = [&](Pixel* at, std::size_t k, std::size_t n) {
+            if (wide) {
+                AndPickWideBlocks(at, a, from + k, lanes + k * lanesPerBlock, n);
+            } else if (picks) {
+                AndPickBlocks(at, a, b, from + k, lanes + k * lanesPerBlock, n);
             } else {
-                GatherBlocks(at, in, from + b, lanes + b * lanesPerBlock, n);
+                GatherBlocks(at, a, from + k, lanes + k * lanesPerBlock, n);
             }
         };
         blocks(out, 0, 1);
@@ -187,11 +239,11 @@ void SoftwareCanvas::StretchRow(const Pixel* combined, const StretchColumns& pla
         blocks(out + cols - kGatherBlock, last, 1);
     } else if (plan.kind == StretchColumns::kOne) {
         for (std::size_t k = 0; k < cols; ++k)
-            out[k] = combined[runs[k].first];
+            out[k] = a[runs[k].first] & b[runs[k].first];
     } else if (plan.kind == StretchColumns::kPairs) {
-        AndPairs(out, combined + runs[0].first, cols);
+        AndPairs(out, a + runs[0].first, b + runs[0].first, cols);
     } else {
-        const Pixel* w = AndWindows(combined, plan.width, window, windowBuffer_.data());
+        const Pixel* w = AndWindows(a, plan.width, window, windowBuffer_.data());
         for (std::size_t k = 0; k < cols; ++k)
             out[k] = w[runs[k].first] & w[runs[k].last - window];
     }
@@ -224,17 +276,19 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     // rows as the row before copy the one made last (built, columns x0 on).
     Run cached{-1, -1};
     const Pixel* built = nullptr;
+    SourceWalk rowWalk(y0, imageHeight, dh, height < 0);
     for (std::int64_t y = y0; y < y1; ++y) {
+        const Run rows = rowWalk.Next();
         const std::int64_t left = std::max<std::int64_t>(clipLeft_[y], x0);
         const std::int64_t right = std::min<std::int64_t>(clipRight_[y], x1);
         if (left >= right) continue;
         Pixel* const out = Row(y) + x0;
         const bool whole = left == x0 && right == x1;
-        const Run rows = StretchSources(height > 0 ? y : -y, imageHeight, dh, height < 0);
         if (rows.first != cached.first || rows.last != cached.last) {
             cached = rows;
             Pixel* const into = whole ? out : rowBuffer_.data();
-            StretchRow(CombineRows(image, rows, plan.first, plan.width, andBuffer_.data()), plan, into);
+            const RowPair pair = CombineRows(image, rows, plan.first, plan.width, andBuffer_.data(), plan.fold);
+            StretchRow(pair.a, pair.b, plan, into);
             built = into;
             if (whole) continue;
         }

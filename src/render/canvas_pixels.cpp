@@ -74,20 +74,22 @@ SORIKA_WIDEST_VECTORS void AndRows(Pixel* out, const Pixel* a, const Pixel* b, s
 // Each pair of neighbouring pixels read as one 64-bit lane: its low half
 // ANDed with its high half is the pair's AND, whichever pixel lies in which
 // half.
-SORIKA_WIDEST_VECTORS void AndPairs(Pixel* out, const Pixel* in, std::size_t n) {
+SORIKA_WIDEST_VECTORS void AndPairs(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n) {
     typedef std::uint64_t PairLanes __attribute__((vector_size(64)));
     typedef Pixel HalfLanes __attribute__((vector_size(32)));
     constexpr std::size_t k = sizeof(PairLanes) / sizeof(std::uint64_t);
     std::size_t i = 0;
     for (; i + k <= n; i += k) {
-        PairLanes x;
-        std::memcpy(&x, in + 2 * i, sizeof x);
+        PairLanes x, y;
+        std::memcpy(&x, a + 2 * i, sizeof x);
+        std::memcpy(&y, b + 2 * i, sizeof y);
+        x &= y;
         x &= x >> 32;
-        const HalfLanes y = __builtin_convertvector(x, HalfLanes);
-        std::memcpy(out + i, &y, sizeof y);
+        const HalfLanes h = __builtin_convertvector(x, HalfLanes);
+        std::memcpy(out + i, &h, sizeof h);
     }
     for (; i < n; ++i)
-        out[i] = in[2 * i] & in[2 * i + 1];
+        out[i] = a[2 * i] & a[2 * i + 1] & b[2 * i] & b[2 * i + 1];
 }
 
 // Sixteen pixels at a time, each block one shuffle of the sixteen source
@@ -112,27 +114,63 @@ SORIKA_WIDEST_VECTORS void GatherBlocks(Pixel* out, const Pixel* in, const std::
     }
 }
 
-// As GatherBlocks, from the 2 x kGatherBlock source pixels at from[b] on,
+// As GatherBlocks, from the 2 x kGatherBlock source pixels at from[i] on
+// of a & b,
 // each pixel the AND of two of them: a block's first kGatherBlock lanes pick
 // the one, the next kGatherBlock the other.
-SORIKA_WIDEST_VECTORS void AndPickBlocks(Pixel* out, const Pixel* in, const std::int32_t* from,
+SORIKA_WIDEST_VECTORS void AndPickBlocks(Pixel* out, const Pixel* a, const Pixel* b, const std::int32_t* from,
                                          const Pixel* lanes, std::size_t blocks) {
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const Pixel* pick = lanes + 2 * b * kGatherBlock;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        const Pixel* pick = lanes + 2 * i * kGatherBlock;
 #if defined(__clang__)
-        Pixel v[2 * kGatherBlock];
-        std::memcpy(v, in + from[b], sizeof v);
-        for (std::size_t k = 0; k < kGatherBlock; ++k)
-            out[b * kGatherBlock + k] =
-                v[pick[k] % (2 * kGatherBlock)] & v[pick[kGatherBlock + k] % (2 * kGatherBlock)];
+        Pixel v[2 * kGatherBlock], w[2 * kGatherBlock];
+        std::memcpy(v, a + from[i], sizeof v);
+        std::memcpy(w, b + from[i], sizeof w);
+        for (std::size_t k = 0; k < kGatherBlock; ++k) {
+            const Pixel one = pick[k] % (2 * kGatherBlock), other = pick[kGatherBlock + k] % (2 * kGatherBlock);
+            out[i * kGatherBlock + k] = v[one] & w[one] & v[other] & w[other];
+        }
 #else
-        PixelLanes lo, hi, m, n;
-        std::memcpy(&lo, in + from[b], sizeof lo);
-        std::memcpy(&hi, in + from[b] + kGatherBlock, sizeof hi);
+        PixelLanes lo, hi, lo2, hi2, m, n;
+        std::memcpy(&lo, a + from[i], sizeof lo);
+        std::memcpy(&hi, a + from[i] + kGatherBlock, sizeof hi);
+        std::memcpy(&lo2, b + from[i], sizeof lo2);
+        std::memcpy(&hi2, b + from[i] + kGatherBlock, sizeof hi2);
+        lo &= lo2;
+        hi &= hi2;
         std::memcpy(&m, pick, sizeof m);
         std::memcpy(&n, pick + kGatherBlock, sizeof n);
         const PixelLanes v = __builtin_shuffle(lo, hi, m) & __builtin_shuffle(lo, hi, n);
-        std::memcpy(out + b * kGatherBlock, &v, sizeof v);
+        std::memcpy(out + i * kGatherBlock, &v, sizeof v);
+#endif
+    }
+}
+
+// Each pick is made twice, from the first two and from the last two of the
+// four source vectors, and the lane's bit 5 (a lane of the last two) chooses.
+SORIKA_WIDEST_VECTORS void AndPickWideBlocks(Pixel* out, const Pixel* in, const std::int32_t* from,
+                                             const Pixel* lanes, std::size_t blocks) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const Pixel* pick = lanes + 2 * b * kGatherBlock;
+#if defined(__clang__)
+        Pixel v[4 * kGatherBlock];
+        std::memcpy(v, in + from[b], sizeof v);
+        for (std::size_t k = 0; k < kGatherBlock; ++k)
+            out[b * kGatherBlock + k] =
+                v[pick[k] % (4 * kGatherBlock)] & v[pick[kGatherBlock + k] % (4 * kGatherBlock)];
+#else
+        const Pixel* at = in + from[b];
+        PixelLanes v0, v1, v2, v3, m, n;
+        std::memcpy(&v0, at, sizeof v0);
+        std::memcpy(&v1, at + kGatherBlock, sizeof v1);
+        std::memcpy(&v2, at + 2 * kGatherBlock, sizeof v2);
+        std::memcpy(&v3, at + 3 * kGatherBlock, sizeof v3);
+        std::memcpy(&m, pick, sizeof m);
+        std::memcpy(&n, pick + kGatherBlock, sizeof n);
+        const PixelLanes one = (m & 32) != 0 ? __builtin_shuffle(v2, v3, m) : __builtin_shuffle(v0, v1, m);
+        const PixelLanes other = (n & 32) != 0 ? __builtin_shuffle(v2, v3, n) : __builtin_shuffle(v0, v1, n);
+        const PixelLanes r = one & other;
+        std::memcpy(out + b * kGatherBlock, &r, sizeof r);
 #endif
     }
 }

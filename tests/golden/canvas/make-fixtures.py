@@ -243,7 +243,8 @@ def images():
 def stretches():
     """Shrinks of every kind of column and row run: exact halves (odd widths,
     clipped to an odd first column), runs of 1-2, 2-3, exactly 4, 5-6 and
-    over 16 sources, onto one pixel plain and mirrored, and a different
+    over 16 sources (in blocks where a block's sources lie within two or
+    four blocks' width), onto one pixel plain and mirrored, and a different
     factor along each axis; stretches up from sources 16 pixels wide and
     more, plain and under clips that cut some rows of a source row and not
     others.  Each source pixel has one or two of its 24 bits cleared, so an
@@ -275,7 +276,19 @@ def stretches():
         # two blocks' width or not, clipped to an odd first column
         (16, 2, 30, 2, 16, 2, None), (17, 2, 33, 2, 17, 2, None), (20, 2, 38, 3, 20, 2, None),
         (24, 2, 47, 2, 24, 2, None), (40, 3, 61, 5, 40, 3, "cliprect 3 0 37 3"),
-        (21, 3, 40, 4, 21, 3, "clipellipse -4 0 25 3")]
+        (21, 3, 40, 4, 21, 3, "clipellipse -4 0 25 3"),
+        # uneven factors whose first visible row and column lie part-way
+        # into the mapping: shrinking, stretching up, under an ellipse
+        (9, 6, 41, 29, 9, 6, "cliprect 3 2 9 6"), (30, 12, 13, 5, 30, 12, "cliprect 7 5 29 12"),
+        (12, 9, 37, 20, 12, 9, "clipellipse 2 3 13 10"),
+        # onto the left of an ellipse: its top and bottom rows show nothing
+        (24, 12, 5, 7, 6, 12, "clipellipse 0 0 24 12"), (24, 12, 17, 29, 6, 12, "clipellipse 0 0 24 12"),
+        # down by two to about four, sixteen columns and more: windowed rows
+        # of exactly four blocks' width and just under, just over four, odd
+        # widths, clipped to an odd first column, under an ellipse
+        (19, 2, 65, 2, 19, 2, None), (16, 2, 64, 2, 16, 2, None), (30, 2, 125, 2, 30, 2, None),
+        (23, 3, 81, 7, 23, 3, None), (40, 2, 130, 2, 40, 2, "cliprect 3 0 37 2"),
+        (40, 6, 130, 17, 40, 6, "clipellipse -3 0 43 6")]
     ops = ["# StretchBlt: " + " ".join(stretches.__doc__.split())]
     for cw, ch, sw, sh, dw, dh, clip in cases:
         ops += ["size %d %d %s" % (cw, ch, BG)] + image(sw, sh) + ([clip] if clip else [])
