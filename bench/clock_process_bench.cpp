@@ -273,7 +273,7 @@ BENCHMARK(BM_ExecToFirstFrame)->Arg(41)->Iterations(1)->Unit(benchmark::kMillise
 
 // Memory 2 s after the start at an outer size, the clocks started in turn
 // (three rounds, medians), beside the two images a paint needs: the face
-// (the client) and the backing store (the whole window).  Args: the outer
+// (the client) and the window's image (the whole window).  Args: the outer
 // width and height (0: the first start's 48 x 48).
 void BM_ResidentMemory(benchmark::State& state) {
     if (!TheDisplay().ok()) {
