@@ -1,5 +1,6 @@
 #include "platform/qt/qt_window.h"
 
+#include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_x11_image.h"
 #include "platform/qt/qt_x11_origin.h"
 
@@ -8,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -324,9 +326,16 @@ void QtClockWindow::paintEvent(QPaintEvent*) {
     }
     if (x11Image_) {
         x11Image_->PutRows(windowImage_, 0, windowImage_.height());
-        return;
+    } else {
+        QPainter(this).drawImage(0, 0, windowImage_);
     }
-    QPainter(this).drawImage(0, 0, windowImage_);
+    if (!painted_) {
+        painted_ = true;
+        // The program's icon is read once the first frame is out: nothing
+        // shows it before (the clock has no taskbar entry), and the window
+        // system is told of it when it is set.
+        QMetaObject::invokeMethod(qApp, &SetProgramIcon, Qt::QueuedConnection);
+    }
 }
 
 void QtClockWindow::resizeEvent(QResizeEvent*) {

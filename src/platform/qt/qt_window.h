@@ -183,6 +183,7 @@ private:
     QImage windowImage_;  // the whole window in device pixels
     std::unique_ptr<X11WindowImage> x11Image_;
     bool showingSurface_ = false;  // a paint event that only shows the image
+    bool painted_ = false;         // the first frame is out
     QSize deliveredClient_{-1, -1};
     bool destroyed_ = false;
     bool shaped_ = false;
