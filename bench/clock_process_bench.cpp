@@ -232,8 +232,9 @@ long WakeUps(pid_t pid, long* mainThread) {
 // The clocks and the bare widget started in turn, the order turned round
 // each round; medians of the rounds, and each clock's median over the
 // widget's; beside the wall time, the processor time each had used when
-// its frame was seen (less disturbed by other load on the machine).  Arg:
-// the rounds.
+// its frame was seen (less disturbed by other load on the machine).  Args:
+// the rounds, and whether settings are stored (1: a later start at the
+// first start's size and place; 0: the first start, which creates them).
 void BM_ExecToFirstFrame(benchmark::State& state) {
     if (!TheDisplay().ok()) {
         state.SkipWithError("no Xvfb");
@@ -246,7 +247,7 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
         for (int round = 0; round < state.range(0); ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t i = round % 2 == 0 ? k : programs.size() - 1 - k;
-                const Started s = Start(programs[i]);
+                const Started s = state.range(1) != 0 ? Start(programs[i], 48, 48) : Start(programs[i]);
                 if (s.pid <= 0) {
                     state.SkipWithError((Key(programs[i].name, " did not paint")).c_str());
                     return;
@@ -269,11 +270,11 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ExecToFirstFrame)->Arg(41)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecToFirstFrame)->Args({41, 0})->Args({41, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Memory 2 s after the start at an outer size, the clocks started in turn
 // (three rounds, medians), beside the two images a paint needs: the face
-// (the client) and the backing store (the whole window).  Args: the outer
+// (the client) and the window's image (the whole window).  Args: the outer
 // width and height (0: the first start's 48 x 48).
 void BM_ResidentMemory(benchmark::State& state) {
     if (!TheDisplay().ok()) {

@@ -67,10 +67,9 @@ public:
     // The pixels of the client area, exactly client width x client height,
     // which may lie in the window system's own buffer.  During a paint
     // message the backend shows them when the handler returns; anywhere
-    // else, drawing into them ends with ShowSurface.  A backend that can
-    // reach its pixels only while painting gives none (0 x 0) outside a
-    // paint, and its ShowSurface paints the whole client through a paint
-    // message.
+    // else, drawing into them ends with ShowSurface, which shows them as
+    // they are (no paint message).  A hidden window may give none (0 x 0):
+    // the paint message that shows it draws the whole client.
     virtual PixelRows Surface() = 0;
     // Puts the surface on the screen before the next event is handled.
     virtual void ShowSurface() = 0;

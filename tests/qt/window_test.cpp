@@ -17,6 +17,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <variant>
 
 #include "app/clock.h"
 #include "app/clock_settings_io.h"
@@ -30,12 +31,23 @@
 namespace sorika::qt {
 namespace {
 
+// The clock's handler, counting the paint messages it is given.
+struct PaintCounter final : WindowHandler {
+    WindowHandler* clock = nullptr;
+    int paints = 0;
+    MessageResult Handle(ClockWindow& window, const ClockMessage& message) override {
+        paints += std::holds_alternative<msg::Paint>(message) ? 1 : 0;
+        return clock->Handle(window, message);
+    }
+};
+
 // A clock on the Qt backend, started as the program starts it (without the
 // message loop), with its settings in memory.
 struct QtClock {
     QtBackend backend;
     testing::MemoryHive hive;
     std::unique_ptr<Clock> clock;
+    PaintCounter handler;
     QtClockWindow* window = nullptr;
 
     explicit QtClock(int x, int y, int w, int h, int frame = 0, int topMost = 0) {
@@ -52,7 +64,8 @@ struct QtClock {
         WindowCreation creation;
         creation.outer = OuterRect(clock->settings);
         creation.topMost = clock->settings.TopMostFlag != 0;
-        backend.windows.CreateClockWindow(creation, clock->handler);
+        handler.clock = &clock->handler;
+        backend.windows.CreateClockWindow(creation, handler);
         window = backend.windows.window();
         window->Show();
     }
@@ -89,7 +102,7 @@ TEST(QtClockWindow, FirstStartIsAFramelessToolWindowAtTheTopRight) {
     EXPECT_TRUE(c.window->isVisible());
     EXPECT_EQ(c.window->geometry(), QRect(metrics.ScreenWidth() - 48, 0, 48, 48));
     EXPECT_EQ(c.window->GetClientRect(), (Rect{0, 0, 40, 40}));
-    EXPECT_EQ(c.window->Surface().width, 0);  // pixels only while painting
+    EXPECT_EQ(c.window->Surface().width, 40);  // the client's pixels, in a paint or not
     EXPECT_EQ(c.clock->face.image.width, 40);
     EXPECT_EQ(c.window->mask(), ExpectedMask(4, 4, 43, 43));
     EXPECT_EQ(c.window->windowTitle(), QStringLiteral("SORIKA"));
@@ -337,18 +350,21 @@ void SpinUntil(Done done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The clock paints straight into the window's backing store, at the
-// client's place inside the sizing frame: what the screen gets is the
-// composed clock pixel for pixel, with the frame around it when shown.
-TEST(QtClockWindow, PaintsTheClockStraightIntoTheBackingStore) {
+// A paint outside a paint message (the minute's, a rebuild's) draws the
+// clock once, into the window's image at the client's place inside the
+// sizing frame, and shows it without another paint message: what the
+// screen gets is the composed clock pixel for pixel, with the frame around
+// it when shown.
+TEST(QtClockWindow, ShowsTheClockPaintedOutsideAPaintMessageWithoutPaintingAgain) {
     for (const int frame : {0, 1}) {
         QtClock c(0, 0, 61, 47, frame);
         c.clock->settings.Design.pattern = Pattern::Target1;
         SpinUntil([&] { return c.window->windowHandle()->isExposed(); });
-        RebuildFace(*c.clock, c.window);
         for (int attempt = 0; attempt < 3; ++attempt) {
             const LocalTime before = c.backend.time.Now();
-            c.window->ShowSurface();
+            const int paints = c.handler.paints;
+            RebuildFace(*c.clock, c.window);
+            EXPECT_EQ(c.handler.paints, paints) << "frame " << frame;
             // Offscreen, the store's image stays readable after the paint.
             QPaintDevice* store = c.window->backingStore()->paintDevice();
             ASSERT_EQ(store->devType(), QInternal::Image);
@@ -360,12 +376,17 @@ TEST(QtClockWindow, PaintsTheClockStraightIntoTheBackingStore) {
             ComposeClock(canvas, &c.clock->face.image, c.clock->geometry, c.clock->settings.Design, after.hour,
                          after.minute);
             ASSERT_EQ(shot.size(), QSize(61, 47));
-            int wrong = 0;
+            // Every pixel the window shows (within its round shape, if any).
+            const QRegion shown = c.window->mask().isEmpty() ? QRegion(c.window->rect()) : c.window->mask();
+            int wrong = 0, compared = 0;
             for (int y = 0; y < 39; ++y)
-                for (int x = 0; x < 53; ++x)
+                for (int x = 0; x < 53; ++x) {
+                    if (!shown.contains(QPoint(x + 4, y + 4))) continue;
+                    ++compared;
                     wrong += (shot.pixel(x + 4, y + 4) & 0xFFFFFFu) != expected.at(x, y);
+                }
             EXPECT_EQ(wrong, 0) << "frame " << frame;
-            EXPECT_TRUE(c.window->PaintsInBackingStore());
+            EXPECT_GT(compared, 39 * 39 / 2);  // at least the round face
             // The frame stays the window's own: the button face around the client.
             const Pixel buttonFace = ToPixel(c.clock->platform.metrics.SystemColour(SysColour::ButtonFace));
             if (frame != 0) {
@@ -373,8 +394,8 @@ TEST(QtClockWindow, PaintsTheClockStraightIntoTheBackingStore) {
             }
             break;
         }
-        // Outside a paint there are no pixels to draw into.
-        EXPECT_TRUE(c.window->Surface().empty());
+        // Off X11 the toolkit's store shows the window's image.
+        EXPECT_FALSE(c.window->PutsOwnImage());
     }
 }
 

@@ -1,14 +1,12 @@
 // The program: SORIKA on a Linux desktop through the Qt 6 backend.  It only
 // wires things up; the clock's rules are in the core.
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 
 #include "app/clock.h"
 #include "dialogs/clock_dialogs.h"
-#include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_platform.h"
 
 namespace {
@@ -57,11 +55,6 @@ int main(int argc, char** argv) {
     // The clock ends through its own close handling, never because a
     // window (a message box) closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The program's icon is read once the message loop runs, after the
-    // clock's first paint: nothing shows it before (the clock has no
-    // taskbar entry), and the window system is told of it when it is set.
-    QTimer::singleShot(0, &sorika::qt::SetProgramIcon);
-
     sorika::qt::QtBackend backend;
     sorika::Clock clock(backend.MakePlatform());
     sorika::RegisterClockDialogs(clock);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_x11_desktop.h"
 
 #include <fcntl.h>
@@ -149,9 +150,11 @@ void QtMessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string
     if (parent != nullptr) {
         // An owned box stays with the clock; one without an owner (the
         // start-up failure) is the program's only window and keeps its
-        // taskbar entry.
+        // taskbar entry, with the program's icon (the clock never painted).
         ShowOnEveryDesktop(&box);
         LimitToOwnedWindowFunctions(&box, true);
+    } else if (QApplication::windowIcon().isNull()) {
+        SetProgramIcon();
     }
     box.exec();
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_window.h"
 
+#include "platform/qt/qt_icons.h"
+#include "platform/qt/qt_x11_image.h"
 #include "platform/qt/qt_x11_origin.h"
 
 #include <QCloseEvent>
@@ -7,7 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
-#include <QBackingStore>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -126,6 +128,7 @@ QtClockWindow::QtClockWindow(WindowHandler& handler, const SystemMetrics& metric
 
 QtClockWindow::~QtClockWindow() {
     originWatch_.reset();
+    x11Image_.reset();
     timers_.clear();
 }
 
@@ -135,6 +138,9 @@ MessageResult QtClockWindow::Deliver(const ClockMessage& message) {
 }
 
 void QtClockWindow::DeliverCreation() {
+    // The native window exists: where its image goes is known.
+    x11Image_ = X11WindowImage::Open(this);
+    setAttribute(Qt::WA_PaintOnScreen, x11Image_ != nullptr);
     WatchScreen();
     Deliver(msg::Create{});
     const QSize c = ClientSize();
@@ -162,48 +168,54 @@ QSize QtClockWindow::ClientSize() const {
     return QSize(std::max(0, outer.width() - 2 * fx_) * s, std::max(0, outer.height() - 2 * fy_) * s);
 }
 
-PixelRows QtClockWindow::ClientPixels(QPainter& painter) {
+void QtClockWindow::SizeWindowImage() {
+    const int s = DeviceScale();
+    const QSize device = size() * s;
+    if (windowImage_.size() == device && windowImage_.devicePixelRatio() == s) return;
+    windowImage_ = QImage(device, QImage::Format_RGB32);
+    // The frame is drawn in the toolkit's units, as on the widget itself.
+    windowImage_.setDevicePixelRatio(s);
+    // Until the clock paints them its pixels show the button face, the
+    // class's background.
+    windowImage_.fill(ToQColor(metrics_.SystemColour(SysColour::ButtonFace)));
+}
+
+PixelRows QtClockWindow::ClientRows() {
+    SizeWindowImage();
     const QSize c = ClientSize();
     const int s = DeviceScale();
-    QPaintDevice* device = painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
-    const QBackingStore* store = backingStore();
-    PixelRows rows;
-    // Only when this paint goes to the backing store itself (not to a grab's
-    // pixmap), unmoved, and the store's pixels are the surface's.
-    if (device != nullptr && store != nullptr && device == const_cast<QBackingStore*>(store)->paintDevice() &&
-        device->devType() == QInternal::Image && painter.deviceTransform().dx() == 0 &&
-        painter.deviceTransform().dy() == 0) {
-        QImage& image = *static_cast<QImage*>(device);
-        const int x0 = fx_ * s;
-        const int y0 = fy_ * s;
-        // X11 keeps an opaque window's store in the premultiplied format of
-        // the same layout, whose alpha byte no one reads for a window without
-        // an alpha channel: our pixels (alpha byte 0) show as they are.
-        const QWindow* window = windowHandle();
-        const bool opaque = window != nullptr && !window->format().hasAlpha();
-        const bool rgb32 = image.format() == QImage::Format_RGB32 ||
-                           (opaque && image.format() == QImage::Format_ARGB32_Premultiplied);
-        if (rgb32 && x0 + c.width() <= image.width() && y0 + c.height() <= image.height()) {
-            const std::ptrdiff_t stride = image.bytesPerLine() / 4;
-            // The painter has the image to itself already, so bits() copies nothing.
-            Pixel* first = reinterpret_cast<Pixel*>(image.bits()) + y0 * stride + x0;
-            rows = {first, c.width(), c.height(), stride};
-            scratch_ = Image();
-        }
+    const int x0 = fx_ * s;
+    const int y0 = fy_ * s;
+    // The client lies inside the window (a size from outside the bounds,
+    // still being put right, gives none).
+    if (windowImage_.isNull() || x0 + c.width() > windowImage_.width() || y0 + c.height() > windowImage_.height())
+        return {};
+    const std::ptrdiff_t stride = windowImage_.bytesPerLine() / 4;
+    // The image is ours alone, so bits() copies nothing.
+    Pixel* first = reinterpret_cast<Pixel*>(windowImage_.bits()) + y0 * stride + x0;
+    return {first, c.width(), c.height(), stride};
+}
+
+PixelRows QtClockWindow::Surface() {
+    // A hidden window draws nothing: the paint that shows it draws all.
+    if (!isVisible() || destroyed_) return {};
+    return ClientRows();
+}
+
+QPaintEngine* QtClockWindow::paintEngine() const {
+    // The window's own image goes to the screen: nothing paints on the widget.
+    return x11Image_ ? nullptr : QWidget::paintEngine();
+}
+
+void QtClockWindow::ShowRows(int top, int rows) {
+    if (x11Image_) {
+        x11Image_->PutRows(windowImage_, top, rows);
+        return;
     }
-    if (rows.empty()) {
-        if (scratch_.width != c.width() || scratch_.height != c.height()) scratch_ = Image(c.width(), c.height());
-        rows = RowsOf(scratch_);
-    }
-    if (rows.first != lastRows_.first || rows.width != lastRows_.width || rows.height != lastRows_.height) {
-        // Pixels of a new size, or new pixels: until the clock paints them
-        // they show the button face, the class's background.
-        const Pixel face = ToPixel(metrics_.SystemColour(SysColour::ButtonFace));
-        for (int y = 0; y < rows.height; ++y)
-            std::fill_n(rows.row(y), rows.width, face);
-    }
-    lastRows_ = rows;
-    return rows;
+    // The toolkit's backing store gets the image through a paint event.
+    showingSurface_ = true;
+    repaint();
+    showingSurface_ = false;
 }
 
 Rect QtClockWindow::GetWindowRect() const {
@@ -277,9 +289,11 @@ void QtClockWindow::SetTimer(unsigned id, unsigned intervalMs) {
 void QtClockWindow::KillTimer(unsigned id) { timers_.erase(id); }
 
 void QtClockWindow::ShowSurface() {
-    // The surface outside a paint holds nothing: the paint message of the
-    // repaint draws the clock into the backing store.
-    if (isVisible()) repaint();
+    if (!isVisible() || destroyed_) return;
+    // The client's rows, the frame's sides beside them included (whole rows
+    // go out without a copy).
+    const int s = DeviceScale();
+    ShowRows(fy_ * s, ClientSize().height());
 }
 
 void QtClockWindow::DrawFrame(QPainter& painter) {
@@ -302,17 +316,25 @@ void QtClockWindow::DrawFrame(QPainter& painter) {
 }
 
 void QtClockWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (!shaped_) DrawFrame(painter);
-    if (destroyed_) return;
-    paintRows_ = ClientPixels(painter);
-    Deliver(msg::Paint{});
-    paintRows_ = {};
-    if (!scratch_.empty()) {
-        QImage view(reinterpret_cast<const uchar*>(scratch_.pixels.data()), scratch_.width, scratch_.height,
-                    scratch_.width * 4, QImage::Format_RGB32);
-        view.setDevicePixelRatio(DeviceScale());  // one surface pixel to one device pixel
-        painter.drawImage(fx_, fy_, view);
+    SizeWindowImage();
+    if (!showingSurface_) {
+        if (!shaped_) {
+            QPainter frame(&windowImage_);
+            DrawFrame(frame);
+        }
+        if (!destroyed_) Deliver(msg::Paint{});
+    }
+    if (x11Image_) {
+        x11Image_->PutRows(windowImage_, 0, windowImage_.height());
+    } else {
+        QPainter(this).drawImage(0, 0, windowImage_);
+    }
+    if (!painted_) {
+        painted_ = true;
+        // The program's icon is read once the first frame is out: nothing
+        // shows it before (the clock has no taskbar entry), and the window
+        // system is told of it when it is set.
+        QMetaObject::invokeMethod(qApp, &SetProgramIcon, Qt::QueuedConnection);
     }
 }
 

@@ -12,11 +12,13 @@
 // - the round shape is the X window's shape in device pixels, built from
 //   EllipticRegion's spans (the widget's mask off X11);
 // - always-on-top is Qt::WindowStaysOnTopHint, changed on the live window;
-// - the clock paints its client pixels straight into the window's backing
-//   store (a 32-bit RGB image on X11 and offscreen) during the widget's
-//   paint event, so a paint writes the pixels once and no image of the
-//   client lives beside the backing store; outside a paint the surface is
-//   empty, and ShowSurface repaints synchronously, which paints again;
+// - the window keeps one 32-bit RGB image of itself (frame and client, in
+//   device pixels): the clock paints its client pixels into it, in a paint
+//   message or outside one (the surface is there whenever the window is
+//   shown), and ShowSurface puts the client's rows on the screen.  On X11
+//   the image goes straight to the X window (qt_x11_image.h), so the
+//   toolkit keeps no backing store of its own; elsewhere a paint event
+//   copies it into the toolkit's;
 // - every pointer movement over the window, its entering and every button
 //   press run the hit test; Caption drags the window, edge codes resize it,
 //   Nowhere swallows the press; releases and double clicks over non-client
@@ -50,6 +52,7 @@ class QUrl;
 namespace sorika::qt {
 
 class X11OriginWatch;
+class X11WindowImage;
 
 // A repeating interval timer on a timerfd of CLOCK_BOOTTIME.
 class IntervalTimer {
@@ -92,9 +95,9 @@ public:
     void DeliverCreation();
     bool destroyed() const { return destroyed_; }
     bool shaped() const { return shaped_; }
-    // Whether the paints went straight into the backing store (no image of
-    // the client of our own).
-    bool PaintsInBackingStore() const { return scratch_.empty(); }
+    // Whether the window's image goes to the X window itself (no backing
+    // store of the toolkit's).
+    bool PutsOwnImage() const { return x11Image_ != nullptr; }
     // The box of the current round shape (window coordinates).
     Rect shapeBox() const { return shapeBox_; }
     // Where the client area's top-left corner is on the screen.
@@ -122,8 +125,10 @@ public:
     void PostClose() override;
     void SetTimer(unsigned id, unsigned intervalMs) override;
     void KillTimer(unsigned id) override;
-    PixelRows Surface() override { return paintRows_; }
+    PixelRows Surface() override;
     void ShowSurface() override;
+
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -147,9 +152,12 @@ private:
     QSize BoundedOuterSize(QSize size) const;
     // The client area in device pixels.
     QSize ClientSize() const;
-    // Where this paint's client pixels go: the backing store's own, or the
-    // scratch image when the store is not an image of the surface's format.
-    PixelRows ClientPixels(QPainter& painter);
+    // The window's image at the window's size in device pixels (new pixels
+    // show the button face, the class's background), and its client rows.
+    void SizeWindowImage();
+    PixelRows ClientRows();
+    // Puts the image's rows from `top` (device pixels) on the screen.
+    void ShowRows(int top, int rows);
     void DeliverSizeIfChanged();
     // The shape for shapeBox_ (none when !shaped_), and whether a point of
     // the widget lies in it; qt_window_scale.cpp.
@@ -172,9 +180,10 @@ private:
     const SystemMetrics& metrics_;
     int fx_ = 4;
     int fy_ = 4;
-    PixelRows paintRows_;  // the client's pixels while a paint message is handled; none otherwise
-    Image scratch_;
-    PixelRows lastRows_;  // where the last paint drew
+    QImage windowImage_;  // the whole window in device pixels
+    std::unique_ptr<X11WindowImage> x11Image_;
+    bool showingSurface_ = false;  // a paint event that only shows the image
+    bool painted_ = false;         // the first frame is out
     QSize deliveredClient_{-1, -1};
     bool destroyed_ = false;
     bool shaped_ = false;

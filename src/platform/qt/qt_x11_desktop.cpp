@@ -76,15 +76,18 @@ void ShowOnEveryDesktop(QWidget* window) {
     ::Window id = 0;
     Display* display = NativeWindow(window, id);
     if (display == nullptr) return;
+    // The four atoms in one round trip.
+    char state[] = "_NET_WM_STATE", taskbar[] = "_NET_WM_STATE_SKIP_TASKBAR", pager[] = "_NET_WM_STATE_SKIP_PAGER",
+         desktop[] = "_NET_WM_DESKTOP";
+    char* names[] = {state, taskbar, pager, desktop};
+    Atom atoms[4] = {};
+    if (XInternAtoms(display, names, 4, False, atoms) == 0) return;
     // Qt keeps the state atoms it does not manage itself when it maps.
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    Atom skip[2] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
-                    XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
-    XChangeProperty(display, id, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(skip),
-                    2);
+    Atom skip[2] = {atoms[1], atoms[2]};
+    XChangeProperty(display, id, atoms[0], XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(skip), 2);
     long everyDesktop = 0xFFFFFFFFL;  // format 32 properties are longs in Xlib
-    XChangeProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&everyDesktop), 1);
+    XChangeProperty(display, id, atoms[3], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&everyDesktop), 1);
     XFlush(display);
 }
 
