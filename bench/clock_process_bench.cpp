@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -99,6 +100,7 @@ struct Started {
     pid_t pid = -1;
     double seconds = 0;
     double cpuSeconds = 0;  // processor time of all its threads by then
+    std::string folder;     // its settings and runtime folder, removed by Stop
 };
 
 // Processor time of every thread of the process so far (schedstat: ns).
@@ -176,9 +178,10 @@ Started Start(const Program& program, int width = 0, int height = 0, int top = 0
         command += ' ';
         command += std::to_string(top);
     }
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return {};
     Started s;
+    s.folder = dir;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return s;
     long long us = 0;
     int pid = -1;
     if (fscanf(p, "%d %lld", &pid, &us) == 2) {
@@ -197,10 +200,15 @@ double Median(std::vector<double> v) {
     return n % 2 != 0 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+void Stop(const Started& s) {
+    if (s.pid > 0) {
+        kill(s.pid, SIGTERM);
+        waitpid(s.pid, nullptr, 0);
+    }
+    if (!s.folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(s.folder, ignored);
+    }
 }
 
 long StatusField(const std::string& file, const char* field) {
@@ -249,12 +257,13 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
                 const std::size_t i = round % 2 == 0 ? k : programs.size() - 1 - k;
                 const Started s = state.range(1) != 0 ? Start(programs[i], 48, 48) : Start(programs[i]);
                 if (s.pid <= 0) {
+                    Stop(s);
                     state.SkipWithError((Key(programs[i].name, " did not paint")).c_str());
                     return;
                 }
                 ms[i].push_back(s.seconds * 1e3);
                 cpu[i].push_back(s.cpuSeconds * 1e3);
-                Stop(s.pid);
+                Stop(s);
             }
         }
     }
@@ -291,6 +300,7 @@ void BM_ResidentMemory(benchmark::State& state) {
                 const std::size_t i = round % 2 == 0 ? k : programs.size() - 1 - k;
                 const Started s = Start(programs[i], w, h);
                 if (s.pid <= 0) {
+                    Stop(s);
                     state.SkipWithError((Key(programs[i].name, " did not paint")).c_str());
                     return;
                 }
@@ -298,7 +308,7 @@ void BM_ResidentMemory(benchmark::State& state) {
                 const std::string status = "/proc/" + std::to_string(s.pid) + "/status";
                 rss[i].push_back(static_cast<double>(StatusField(status, "VmRSS")));
                 anon[i].push_back(static_cast<double>(StatusField(status, "RssAnon")));
-                Stop(s.pid);
+                Stop(s);
             }
         }
     }
@@ -328,9 +338,12 @@ void BM_IdleWakeUps(benchmark::State& state) {
     }
     const std::vector<Program> programs = Clocks();
     for (auto _ : state) {
+        std::vector<Started> started;
         std::vector<pid_t> pids;
-        for (std::size_t i = 0; i < programs.size(); ++i)
-            pids.push_back(Start(programs[i], 48, 48, static_cast<int>(i) * 60).pid);
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            started.push_back(Start(programs[i], 48, 48, static_cast<int>(i) * 60));
+            pids.push_back(started.back().pid);
+        }
         std::this_thread::sleep_for(std::chrono::seconds(3));
         std::vector<long> all0(pids.size()), main0(pids.size());
         for (std::size_t i = 0; i < pids.size(); ++i)
@@ -342,7 +355,7 @@ void BM_IdleWakeUps(benchmark::State& state) {
             const long all1 = WakeUps(pids[i], &main1);
             state.counters[Key(programs[i].name, "_all_per_minute")] = static_cast<double>(all1 - all0[i]) / minutes;
             state.counters[Key(programs[i].name, "_main_per_minute")] = static_cast<double>(main1 - main0[i]) / minutes;
-            Stop(pids[i]);
+            Stop(started[i]);
         }
     }
 }
