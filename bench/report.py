@@ -29,6 +29,8 @@ ap.add_argument('--repetitions', type=int, default=5)
 ap.add_argument('--no-gdi', action='store_true')
 ap.add_argument('--filter', default='', help='benchmark filter passed to both programs')
 args = ap.parse_args()
+if args.repetitions < 2:
+    ap.error('--repetitions must be 2 or more: the table is of medians, which one repetition does not report')
 
 
 def run_bench(name):
@@ -36,7 +38,8 @@ def run_bench(name):
            f'--benchmark_min_time={args.min_time}', f'--benchmark_repetitions={args.repetitions}',
            '--benchmark_enable_random_interleaving=true', '--benchmark_report_aggregates_only=true']
     if args.filter:
-        cmd.append(f'--benchmark_filter={args.filter}')
+        # The floors every ratio is taken to always run.
+        cmd.append(f'--benchmark_filter=({args.filter})|BM_Floor')
     out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
     times = {}
     for b in json.loads(out)['benchmarks']:
