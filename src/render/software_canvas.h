@@ -157,7 +157,7 @@ private:
     void DropGathered();
     std::int64_t ActivateBands(std::int64_t y);
     void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands = true);
-    bool OrderRow(std::int64_t y, std::uint32_t last);
+    bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
     void CutBandPieces(std::int64_t y, const Pixel* ground);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
