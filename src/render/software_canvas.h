@@ -121,6 +121,7 @@ private:
         Pixel pixel;
         std::uint32_t previous;  // the row's span gathered before this one, plus one; 0 for none
         std::uint32_t count;     // the row's spans up to this one
+        std::uint32_t painted;   // their pixels, at most 2^32 - 1
     };
     struct GatheredBand {  // one span over the rows [top, bottom)
         std::int32_t top;
@@ -164,6 +165,7 @@ private:
     void FinishClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel);
+    const std::vector<std::int32_t>& EllipseRows(std::int64_t w, std::int64_t h);
     // A line's walk from its first step inside the clip's bounds.
     struct LineWalk {
         bool xMajor;
@@ -223,6 +225,15 @@ private:
         std::vector<std::int32_t> rights;
     };
     EllipseClip lastEllipse_;
+    // The rows of the last few ellipse walks, by box size (a face built
+    // again walks the same circles): WalkEllipseRows' (Y, X) pairs.
+    struct EllipseWalk {
+        std::int64_t w = 0, h = 0;
+        std::vector<std::int32_t> rows;
+    };
+    static constexpr std::size_t kEllipseWalks = 8;
+    EllipseWalk ellipseWalks_[kEllipseWalks];
+    std::size_t nextEllipseWalk_ = 0;  // the one replaced next
 
     // Scratch kept between calls so drawing does not allocate.
     std::vector<Vertex> vertices_;
