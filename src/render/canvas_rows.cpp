@@ -20,14 +20,6 @@ void SoftwareCanvas::EndRows() {
     gathering_ = false;
 }
 
-namespace {
-
-std::uint32_t PaintedSum(std::int64_t a, std::int64_t b) {
-    return static_cast<std::uint32_t>(std::min<std::int64_t>(a + b, UINT32_MAX));
-}
-
-}  // namespace
-
 // Each row's spans are chained from its last one back to its first: the
 // order ResolveRow takes them in.  A span of the colour of the row's last
 // one that overlaps or touches it joins it when nothing has been gathered
@@ -38,19 +30,14 @@ void SoftwareCanvas::Gather(std::int64_t y, std::int64_t left, std::int64_t righ
         GatheredSpan& s = gathered_[last - 1];
         const bool nothingOver = bands_.empty() || bands_.back().after < last;
         if (s.pixel == pixel && left <= s.right && right >= s.left && nothingOver) {
-            const std::int64_t before = s.painted - (s.right - s.left);
             s.left = std::min(s.left, static_cast<std::int32_t>(left));
             s.right = std::max(s.right, static_cast<std::int32_t>(right));
-            s.painted = PaintedSum(before, s.right - s.left);
             return;
         }
     }
-    const GatheredSpan* before = last == 0 ? nullptr : &gathered_[last - 1];
-    const std::uint32_t count = before == nullptr ? 1 : before->count + 1;
-    const std::uint32_t painted = PaintedSum(before == nullptr ? 0 : before->painted, right - left);
+    const std::uint32_t count = last == 0 ? 1 : gathered_[last - 1].count + 1;
     maxRowSpans_ = std::max(maxRowSpans_, count);
-    gathered_.push_back(
-        {static_cast<std::int32_t>(left), static_cast<std::int32_t>(right), pixel, last, count, painted});
+    gathered_.push_back({static_cast<std::int32_t>(left), static_cast<std::int32_t>(right), pixel, last, count});
     last = static_cast<std::uint32_t>(gathered_.size());
     gatheredTop_ = std::min(gatheredTop_, y);
     gatheredBottom_ = std::max(gatheredBottom_, y + 1);
@@ -254,7 +241,6 @@ bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last, bool ground) {
     pieceCount_ = 0;
     const std::size_t count = gathered_[last - 1].count + activeBands_.size();
     const std::int64_t budget = kOverdrawPerPiece * static_cast<std::int64_t>(count);
-    if (std::int64_t{gathered_[last - 1].painted} - width_ > budget) return false;  // the spans alone
     std::int64_t painted = 0, widest = 0;
     std::size_t band = activeBands_.size();
     for (std::uint32_t k = last;;) {

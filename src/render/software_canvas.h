@@ -127,7 +127,6 @@ private:
         Pixel pixel;
         std::uint32_t previous;  // the row's span gathered before this one, plus one; 0 for none
         std::uint32_t count;     // the row's spans up to this one
-        std::uint32_t painted;   // their pixels, at most 2^32 - 1
     };
     struct GatheredBand {  // one span over the rows [top, bottom)
         std::int32_t top;
