@@ -120,10 +120,6 @@ inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
     if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);
 }
 
-// Paints a row's n pieces, which lie side by side from left to right and
-// together cover the row's width pixels (canvas_pixels.cpp).
-void FillTiledRow(Pixel* row, const SoftwareCanvas::Piece* pieces, std::size_t n, std::size_t width);
-
 // Copies n >= 64 pixels in vector blocks as wide as the processor has
 // (canvas_pixels.cpp); the two must not overlap.
 void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n);

@@ -37,29 +37,6 @@ SORIKA_WIDEST_VECTORS void FillLongRun(Pixel* p, std::size_t n, Pixel v) {
     if (i < n) std::memcpy(p + n - k, &lanes, sizeof lanes);
 }
 
-// Each piece in whole vector blocks, which may run on into the next piece
-// (written after it) but not past the row: the first block where the piece
-// starts, then blocks aligned to the vector width.  What is left of the
-// last piece before the row's end, fewer pixels than a block, one by one.
-SORIKA_WIDEST_VECTORS void FillTiledRow(Pixel* row, const SoftwareCanvas::Piece* pieces, std::size_t n,
-                                        std::size_t width) {
-    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(row) % sizeof(PixelLanes) / sizeof(Pixel);
-    for (std::size_t i = 0; i < n; ++i) {
-        const PixelLanes lanes = pieces[i].pixel - PixelLanes{};
-        auto x = static_cast<std::size_t>(pieces[i].left);
-        const auto end = static_cast<std::size_t>(pieces[i].right);
-        if (x + k <= width) {
-            std::memcpy(row + x, &lanes, sizeof lanes);
-            x += k - (x + misalignment) % k;  // the next aligned block
-            for (; x < end && x + k <= width; x += k)
-                std::memcpy(row + x, &lanes, sizeof lanes);
-        }
-        for (; x < end; ++x)
-            row[x] = pieces[i].pixel;
-    }
-}
-
 // Aligned stores as in FillLongRun; the loads take whatever alignment the
 // source has.
 SORIKA_WIDEST_VECTORS void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n) {

@@ -149,26 +149,11 @@ void SoftwareCanvas::PaintGathered() {
             continue;
         }
         flushBlock();
-        PaintPieces(row);
+        for (std::size_t i = 0; i < pieceCount_; ++i)
+            FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
     }
     flushBlock();
     DropGathered();
-}
-
-// The row's pieces, from left to right: in vector blocks across their ends
-// when together they cover the row, else each on its own.
-void SoftwareCanvas::PaintPieces(Pixel* row) const {
-    const Piece* p = pieces_.data();
-    const std::size_t n = pieceCount_;
-    bool tiled = n > 0 && p[0].left == 0 && p[n - 1].right == width_;
-    for (std::size_t i = 1; tiled && i < n; ++i)
-        tiled = p[i].left == p[i - 1].right;
-    if (tiled) {
-        FillTiledRow(row, p, n, static_cast<std::size_t>(width_));
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
 }
 
 // The bands over row y, in their order, into activeBands_; returns the next

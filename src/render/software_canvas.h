@@ -108,12 +108,6 @@ public:
         std::int64_t x;
         int winding;
     };
-    // Pixels [left, right) of a row and their final colour.
-    struct Piece {
-        std::int32_t left;
-        std::int32_t right;
-        Pixel pixel;
-    };
 
 private:
     struct SourceRun {
@@ -141,6 +135,11 @@ private:
         std::int32_t left;
         std::int32_t right;
     };
+    struct Piece {  // pixels of a row and their final colour
+        std::int32_t left;
+        std::int32_t right;
+        Pixel pixel;
+    };
 
     // Whether the image drawn on has another size than when last seen.
     bool SizeChanged();
@@ -160,7 +159,6 @@ private:
     void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands = true);
     bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
     void CutBandPieces(std::int64_t y, const Pixel* ground);
-    void PaintPieces(Pixel* row) const;
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
