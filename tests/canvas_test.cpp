@@ -480,6 +480,31 @@ TEST(SoftwareCanvas, CircleNeverLeavesItsBox) {
     }
 }
 
+// Ellipses of more box sizes than the canvas keeps the rows of, drawn
+// again and again on one canvas in changing orders and places (the same
+// width with another height and the other way round, boxes partly outside):
+// each paints what the same ellipse paints on a fresh canvas.
+TEST(SoftwareCanvas, EllipsesOfManySizesOnOneCanvasPaintAsOnAFreshOne) {
+    constexpr int kBoxes[][2] = {{20, 20}, {20, 31}, {31, 20}, {3, 40}, {40, 3},  {17, 16},
+                                 {16, 17}, {9, 9},   {25, 12}, {12, 25}, {33, 33}};
+    constexpr int kCount = 11;
+    Image image(40, 40, kBackground);
+    SoftwareCanvas canvas(image);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < kCount; ++i) {
+            const int k = (i * (pass + 2) + pass) % kCount;
+            const int x = (pass * 5 + k) % 9 - 3, y = (pass * 3 + 2 * k) % 7 - 3;
+            const int right = x + kBoxes[k][0], bottom = y + kBoxes[k][1];
+            std::fill(image.pixels.begin(), image.pixels.end(), kBackground);
+            canvas.FillEllipse(x, y, right, bottom, 0);
+            Image fresh(40, 40, kBackground);
+            SoftwareCanvas(fresh).FillEllipse(x, y, right, bottom, 0);
+            EXPECT_TRUE(image.pixels == fresh.pixels) << "pass " << pass << ", box " << kBoxes[k][0] << " x "
+                                                      << kBoxes[k][1] << " at " << x << "," << y;
+        }
+    }
+}
+
 // The yin-yang pattern draws the two halves of a disc as chords between the
 // ends of its horizontal diameter: together they must be the ellipse of the
 // same box, pixel for pixel, with no pixel painted twice.

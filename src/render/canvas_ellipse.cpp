@@ -29,18 +29,37 @@ void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t
         return;
     }
     if (w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
-    WalkEllipseRows(w, h, [&](std::int64_t y2, std::int64_t x2) {
+    const std::vector<std::int32_t>& rows = EllipseRows(w, h);
+    for (std::size_t i = 0; i < rows.size(); i += 2) {
+        const std::int64_t y2 = rows[i], x2 = rows[i + 1];
         const std::int64_t upper = t + (h - 1 - y2) / 2;
         const std::int64_t lower = t + (h - 1 + y2) / 2;
         // Rows move outward from the centre: once both are past the clip,
         // nothing further can show.
-        if (upper < clipTop_ && lower >= clipBottom_) return false;
+        if (upper < clipTop_ && lower >= clipBottom_) return;
         const std::int64_t first = l + (w - 1 - x2) / 2;
         const std::int64_t end = l + (w - 1 + x2) / 2 + 1;
         FillSpan(upper, first, end, pixel);
         if (lower != upper) FillSpan(lower, first, end, pixel);
+    }
+}
+
+// The walk's rows of a w x h box, kept for the boxes of the last few sizes.
+const std::vector<std::int32_t>& SoftwareCanvas::EllipseRows(std::int64_t w, std::int64_t h) {
+    for (const EllipseWalk& walk : ellipseWalks_) {
+        if (walk.w == w && walk.h == h) return walk.rows;
+    }
+    EllipseWalk& walk = ellipseWalks_[nextEllipseWalk_];
+    nextEllipseWalk_ = (nextEllipseWalk_ + 1) % kEllipseWalks;
+    walk.w = w;
+    walk.h = h;
+    walk.rows.clear();
+    WalkEllipseRows(w, h, [&](std::int64_t y2, std::int64_t x2) {
+        walk.rows.push_back(static_cast<std::int32_t>(y2));
+        walk.rows.push_back(static_cast<std::int32_t>(x2));
         return true;
     });
+    return walk.rows;
 }
 
 void SoftwareCanvas::FillEllipse(int left, int top, int right, int bottom, COLORREF colour) {

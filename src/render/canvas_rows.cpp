@@ -124,14 +124,19 @@ void SoftwareCanvas::PaintGathered() {
         Pixel* row = Row(y);
         if (last == 0 && allClippedActive_) {
             CutBandPieces(y, groundPixel);
-        } else if ((last != 0 || !reusable) && OrderRow(y, last)) {
-            // Little is painted over the ground: the row joins the ground's
-            // block and its pieces go over it in their order.
-            if (ground) {
+        } else if (last != 0 && OrderRow(y, last, ground)) {
+            // Little is painted over what lies under the row's pieces (its
+            // earliest piece when that covers the row, else the ground): the
+            // row joins a block of that colour and the pieces go over it in
+            // their order.
+            std::size_t n = pieceCount_;
+            if (n > 0 && p[n - 1].left == 0 && p[n - 1].right == width_) {
+                addBlockRow(y, p[--n].pixel);
+            } else if (ground) {
                 addBlockRow(y, ground_);
-                flushBlock();
             }
-            for (std::size_t i = pieceCount_; i-- > 0;)
+            if (n > 0) flushBlock();
+            for (std::size_t i = n; i-- > 0;)
                 FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
             reusable = false;
             continue;
@@ -208,34 +213,45 @@ void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
 // this many pixels of resolving a row does for each of its spans and bands.
 constexpr std::int64_t kOverdrawPerPiece = 128;
 
-// When the row's spans and bands cover few pixels for their number, they
-// are cheaper painted in their order over the ground than resolved: they go
-// into pieces_ from the last to the first (bands cut to the row's clip) and
-// true is returned.  Otherwise false, as soon as that is plain.
-bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last) {
+// When painting the row's spans and bands in their order writes few more
+// pixels than resolving it would, for their number, they are cheaper
+// painted so: they go into pieces_ from the last to the first (bands cut to
+// the row's clip), down to the last one that covers the whole row, and true
+// is returned.  Otherwise false, as soon as that is plain.  Resolving
+// writes the pixels the pieces cover, the whole row over a ground, so the
+// order writes more by what it paints beyond that: beyond the whole row
+// once a piece covers it, beyond nothing over a ground, and at most beyond
+// the widest piece otherwise.
+bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last, bool ground) {
     pieceCount_ = 0;
-    const std::size_t count = (last == 0 ? 0 : gathered_[last - 1].count) + activeBands_.size();
+    const std::size_t count = gathered_[last - 1].count + activeBands_.size();
     const std::int64_t budget = kOverdrawPerPiece * static_cast<std::int64_t>(count);
-    std::int64_t painted = 0;
+    std::int64_t painted = 0, widest = 0;
     std::size_t band = activeBands_.size();
     for (std::uint32_t k = last;;) {
+        std::int32_t left = 0, right = 0;
+        Pixel pixel = 0;
         if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
             const GatheredBand& b = bands_[activeBands_[--band]];
             const auto row = static_cast<std::size_t>(y);
-            const std::int32_t left = b.clipped ? std::max(b.left, clipLeft_[row]) : b.left;
-            const std::int32_t right = b.clipped ? std::min(b.right, clipRight_[row]) : b.right;
+            left = b.clipped ? std::max(b.left, clipLeft_[row]) : b.left;
+            right = b.clipped ? std::min(b.right, clipRight_[row]) : b.right;
+            pixel = b.pixel;
             if (left >= right) continue;
-            painted += right - left;
-            AddPiece(left, right, b.pixel);
         } else if (k != 0) {
             const GatheredSpan& s = gathered_[k - 1];
-            painted += s.right - s.left;
-            AddPiece(s.left, s.right, s.pixel);
+            left = s.left;
+            right = s.right;
+            pixel = s.pixel;
             k = s.previous;
         } else {
-            return true;
+            return painted - (ground ? 0 : widest) <= budget;
         }
-        if (painted > budget) return false;
+        painted += right - left;
+        widest = std::max<std::int64_t>(widest, right - left);
+        AddPiece(left, right, pixel);
+        if (left <= 0 && right >= width_) return painted - width_ <= budget;
+        if (painted - width_ > budget) return false;
     }
 }
 

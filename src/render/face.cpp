@@ -66,10 +66,33 @@ void ComposeClock(Canvas& canvas, const Image* face, const DialGeometry& g, cons
 // little and gathering the spans would cost more than it saves.
 constexpr std::int64_t kGatherRowsAbovePixels = std::int64_t{1} << 19;
 
+// Up to this many pixels (8 MiB: 1920 x 1080 and less) a face stays in the
+// shared cache while it is built, and faces whose shapes cover little of
+// one another are painted faster as they come than gathered.
+constexpr std::int64_t kGatherOverlapsAbovePixels = std::int64_t{1} << 21;
+
+namespace {
+
+// The faces whose shapes cover little of one another (measured, with the
+// frame colour off): the picture, a single colour, bands across the whole
+// width, and a ground under polygons that cover a small part of it.
+bool OverlapsLittle(const DesignRecord& design) {
+    switch (design.pattern) {
+        case Pattern::Bitmap: return true;  // the stretch paints what lies under it first
+        case Pattern::MonoColor:
+        case Pattern::Amsterdam:
+        case Pattern::Pentagon:
+        case Pattern::David: return design.frameColourOn == 0;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const DialGeometry& g,
                     const Image* picture) {
     const std::int64_t pixels = std::int64_t{g.client.right} * g.client.bottom;
-    if (pixels <= kGatherRowsAbovePixels) {
+    if (pixels <= kGatherRowsAbovePixels || (pixels <= kGatherOverlapsAbovePixels && OverlapsLittle(design))) {
         BuildFace(canvas, design, g, picture);
         return;
     }

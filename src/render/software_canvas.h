@@ -157,13 +157,14 @@ private:
     void DropGathered();
     std::int64_t ActivateBands(std::int64_t y);
     void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands = true);
-    bool OrderRow(std::int64_t y, std::uint32_t last);
+    bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
     void CutBandPieces(std::int64_t y, const Pixel* ground);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel);
+    const std::vector<std::int32_t>& EllipseRows(std::int64_t w, std::int64_t h);
     // A line's walk from its first step inside the clip's bounds.
     struct LineWalk {
         bool xMajor;
@@ -223,6 +224,15 @@ private:
         std::vector<std::int32_t> rights;
     };
     EllipseClip lastEllipse_;
+    // The rows of the last few ellipse walks, by box size (a face built
+    // again walks the same circles): WalkEllipseRows' (Y, X) pairs.
+    struct EllipseWalk {
+        std::int64_t w = 0, h = 0;
+        std::vector<std::int32_t> rows;
+    };
+    static constexpr std::size_t kEllipseWalks = 8;
+    EllipseWalk ellipseWalks_[kEllipseWalks];
+    std::size_t nextEllipseWalk_ = 0;  // the one replaced next
 
     // Scratch kept between calls so drawing does not allocate.
     std::vector<Vertex> vertices_;
