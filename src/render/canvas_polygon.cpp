@@ -226,22 +226,20 @@ inline std::uint64_t BitRun(std::int64_t first, std::int64_t end) {
     return ((std::uint64_t{1} << end) - 1) ^ ((std::uint64_t{1} << first) - 1);
 }
 
-// Every pixel of LineTo from a to b, and b itself unless the line is empty.
-// The union over a closed outline is the outline's pixels: each vertex a
-// non-empty line ends on starts another non-empty line.  Coordinates are
-// the mask's; the minor one is rounded as Line rounds it (halves to the
-// smaller coordinate), stepped without branches.
-template <bool kXMajor>
-void MaskSegmentSteps(SmallMask& m, std::int32_t major, std::int32_t minor, std::int32_t step,
-                      std::int32_t inc, std::int32_t q) {
+// Every pixel of LineTo from a to b, and b itself unless the line is empty:
+// plot(x, y) for each, in coordinates from (left, top), which must leave
+// them within 32 bits.  The union over a closed outline is the outline's
+// pixels: each vertex a non-empty line ends on starts another non-empty
+// line.  The minor coordinate is rounded as Line rounds it (halves to the
+// smaller coordinate), stepped without branches.  False as soon as a plot
+// returns false.
+template <bool kXMajor, class Plot>
+bool SegmentSteps(std::int32_t major, std::int32_t minor, std::int32_t step, std::int32_t inc, std::int32_t q,
+                  Plot& plot) {
     const std::int32_t q2 = 2 * q;
     std::int32_t rem = q - 1;
     for (std::int32_t i = 0; i <= q; ++i) {
-        if constexpr (kXMajor) {
-            m.bits[minor] |= std::uint64_t{1} << major;
-        } else {
-            m.bits[major] |= std::uint64_t{1} << minor;
-        }
+        if (!(kXMajor ? plot(major, minor) : plot(minor, major))) return false;
         major += step;
         rem += inc;
         const std::int32_t up = rem >= q2 ? 1 : 0;
@@ -249,30 +247,30 @@ void MaskSegmentSteps(SmallMask& m, std::int32_t major, std::int32_t minor, std:
         rem += (down - up) * q2;
         minor += up - down;
     }
+    return true;
 }
 
-void MaskSegment(SmallMask& m, std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
-    const auto x = static_cast<std::int32_t>(ax - m.left), y = static_cast<std::int32_t>(ay - m.top);
+template <class Plot>
+bool ForEachSegmentPixel(std::int64_t left, std::int64_t top, std::int64_t ax, std::int64_t ay,
+                         std::int64_t bx, std::int64_t by, Plot&& plot) {
+    const auto x = static_cast<std::int32_t>(ax - left), y = static_cast<std::int32_t>(ay - top);
     const auto dx = static_cast<std::int32_t>(bx - ax), dy = static_cast<std::int32_t>(by - ay);
     const std::int32_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    if (adx >= ady) {
-        if (adx != 0) MaskSegmentSteps<true>(m, x, y, dx > 0 ? 1 : -1, 2 * dy, adx);
-    } else {
-        MaskSegmentSteps<false>(m, y, x, dy > 0 ? 1 : -1, 2 * dx, ady);
-    }
+    if (adx >= ady) return adx == 0 || SegmentSteps<true>(x, y, dx > 0 ? 1 : -1, 2 * dy, adx, plot);
+    return SegmentSteps<false>(y, x, dy > 0 ? 1 : -1, 2 * dx, ady, plot);
 }
 
 // The crossings of the edge a -> b with the rows it spans, as the sweep
-// finds them: visit(k, x, down) for row k of the mask and the ceiling x of
-// the exact crossing, counted from the mask's left; false as soon as a
-// visit returns false.
+// finds them: visit(k, x, down) for row k counted from top and the ceiling
+// x of the exact crossing, counted from left (both within 32 bits); false
+// as soon as a visit returns false.
 template <class Visit>
-bool ForEachEdgeCrossing(const SmallMask& m, std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by,
-                         Visit&& visit) {
+bool ForEachEdgeCrossing(std::int64_t left, std::int64_t top, std::int64_t ax, std::int64_t ay,
+                         std::int64_t bx, std::int64_t by, Visit&& visit) {
     if (ay == by) return true;
     const bool down = by > ay;
-    const auto topX = static_cast<std::int32_t>((down ? ax : bx) - m.left);
-    const auto topY = static_cast<std::int32_t>((down ? ay : by) - m.top);
+    const auto topX = static_cast<std::int32_t>((down ? ax : bx) - left);
+    const auto topY = static_cast<std::int32_t>((down ? ay : by) - top);
     const auto dy = static_cast<std::int32_t>(down ? by - ay : ay - by);
     const auto dx = static_cast<std::int32_t>(down ? bx - ax : ax - bx);
     // dx / dy as a whole step and a remainder in [0, dy).
@@ -328,10 +326,11 @@ bool MaskInteriorOfPairs(SmallMask& m, const Vertex* points, std::size_t count) 
     for (std::size_t i = 0; i < count; ++i) {
         const auto& a = points[i];
         const auto& b = points[i + 1 == count ? 0 : i + 1];
-        const bool ok = ForEachEdgeCrossing(m, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool) {
-            m.bits[k] ^= ~std::uint64_t{0} << x;
-            return ++m.crossingCount[k] <= 2;
-        });
+        const bool ok =
+            ForEachEdgeCrossing(m.left, m.top, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool) {
+                m.bits[k] ^= ~std::uint64_t{0} << x;
+                return ++m.crossingCount[k] <= 2;
+            });
         if (!ok) return false;
     }
     return true;
@@ -341,17 +340,18 @@ bool MaskInteriorOfPairs(SmallMask& m, const Vertex* points, std::size_t count) 
 // of non-zero winding; false when a row has more than the mask holds.
 template <class Vertex>
 bool MaskInteriorOfAnyOutline(SmallMask& m, const Vertex* points, std::size_t count) {
-    std::fill(std::begin(m.bits), std::end(m.bits), 0);
+    std::fill(m.bits, m.bits + m.rows, 0);
     std::fill(std::begin(m.crossingCount), std::end(m.crossingCount), 0);  // whole: a few stores
     for (std::size_t i = 0; i < count; ++i) {
         const auto& a = points[i];
         const auto& b = points[i + 1 == count ? 0 : i + 1];
-        const bool ok = ForEachEdgeCrossing(m, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool down) {
-            std::uint16_t& n = m.crossingCount[k];
-            if (n == kSmallCrossings) return false;
-            m.crossings[k][n++] = static_cast<std::uint16_t>(2 * x + (down ? 1 : 0));
-            return true;
-        });
+        const bool ok = ForEachEdgeCrossing(
+            m.left, m.top, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool down) {
+                std::uint16_t& n = m.crossingCount[k];
+                if (n == kSmallCrossings) return false;
+                m.crossings[k][n++] = static_cast<std::uint16_t>(2 * x + (down ? 1 : 0));
+                return true;
+            });
         if (!ok) return false;
     }
     for (std::int64_t k = 0; k + 1 < m.rows; ++k)
@@ -375,13 +375,16 @@ bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel
     m.left = xMin;
     m.top = yMin;
     m.rows = yMax - yMin + 1;
-    std::fill(std::begin(m.bits), std::end(m.bits), 0);
+    std::fill(m.bits, m.bits + m.rows, 0);  // (the whole array is a slow string store)
     if (count >= 3 && !MaskInteriorOfPairs(m, points, count) && !MaskInteriorOfAnyOutline(m, points, count))
         return false;
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& a = points[i];
         const Vertex& b = points[i + 1 == count ? 0 : i + 1];
-        MaskSegment(m, a.x, a.y, b.x, b.y);
+        ForEachSegmentPixel(m.left, m.top, a.x, a.y, b.x, b.y, [&](std::int32_t x, std::int32_t y) {
+            m.bits[y] |= std::uint64_t{1} << x;
+            return true;
+        });
     }
     const std::int64_t first = std::max<std::int64_t>(0, clipTop_ - m.top);
     const std::int64_t end = std::min<std::int64_t>(m.rows, clipBottom_ - m.top);
@@ -397,6 +400,98 @@ bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel
     return true;
 }
 
+namespace {
+
+// Boxes up to this side take the row table: its coordinates stay well within
+// 32 bits, and it holds a row for every row of the box.
+constexpr std::int64_t kRowTableSide = std::int64_t{1} << 15;
+
+// Whether the outline, followed round, turns between going down and going up
+// at most twice (horizontal edges aside): then it goes down one chain of
+// edges and up another, and each edge takes the rows [its top, its bottom)
+// of its chain alone, so no row is crossed more than twice.
+template <class Vertex>
+bool CrossesRowsAtMostTwice(const Vertex* points, std::size_t count) {
+    int turns = 0;
+    int last = 0;  // the direction of the last non-horizontal edge
+    int firstDirection = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t dy = points[i + 1 == count ? 0 : i + 1].y - points[i].y;
+        const int direction = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        if (direction == 0) continue;
+        if (firstDirection == 0) firstDirection = direction;
+        if (last != 0 && direction != last) ++turns;
+        last = direction;
+    }
+    if (last != 0 && last != firstDirection) ++turns;  // round from the last edge to the first
+    return turns <= 2;
+}
+
+// Joins pixel x to the run [lo, hi) when it lies in the run or beside it, or
+// when the run is empty; false when it lies apart.
+inline bool JoinRun(std::int32_t& lo, std::int32_t& hi, std::int32_t x) {
+    if (lo >= hi) {
+        lo = x;
+        hi = x + 1;
+        return true;
+    }
+    if (x < lo - 1 || x > hi) return false;
+    lo = std::min(lo, x);
+    hi = std::max(hi, x + 1);
+    return true;
+}
+
+}  // namespace
+
+// A polygon whose outline crosses no row more than twice (every convex
+// outline: the hands at every size), a row at a time: the interior runs
+// between the row's two crossings, and the outline's pixels join it or,
+// where they come apart from it first (at a row without interior the
+// outline's pieces arrive in any order), a second run of the row.  The
+// same rules as the sweep and Line give the same pixels, each painted
+// once.  False, with nothing painted, when the outline may cross a row more
+// often or a row has more than two runs, when the box is too large, or
+// when most of its rows lie outside the clip (the sweep visits only the
+// clip's rows).
+bool SoftwareCanvas::ConvexPolygon(const Vertex* points, std::size_t count, Pixel pixel) {
+    const auto [xMin, xMax, yMin, yMax] = BoundsOf(points, count);
+    if (xMax - xMin >= kRowTableSide || yMax - yMin >= kRowTableSide ||
+        !CrossesRowsAtMostTwice(points, count))
+        return false;
+    const std::int64_t first = std::max(yMin, clipTop_), end = std::min(yMax + 1, clipBottom_);
+    if (first >= end || xMax < clipMinX_ || xMin >= clipMaxX_) return true;
+    const std::int64_t rows = yMax - yMin + 1;
+    if (2 * (end - first) < rows) return false;
+    rowRuns_.assign(static_cast<std::size_t>(rows), {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN});
+    RowRuns* const run = rowRuns_.data();
+    for (std::size_t i = 0; count >= 3 && i < count; ++i) {
+        const Vertex& a = points[i];
+        const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        ForEachEdgeCrossing(xMin, yMin, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool) {
+            RowRuns& r = run[k];
+            r.lo = std::min(r.lo, x);
+            r.hi = std::max(r.hi, x);
+            return true;
+        });
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex& a = points[i];
+        const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        const bool ok =
+            ForEachSegmentPixel(xMin, yMin, a.x, a.y, b.x, b.y, [&](std::int32_t x, std::int32_t k) {
+                RowRuns& r = run[k];
+                return JoinRun(r.lo, r.hi, x) || JoinRun(r.lo2, r.hi2, x);
+            });
+        if (!ok) return false;
+    }
+    for (std::int64_t y = first; y < end; ++y) {
+        const RowRuns& r = run[y - yMin];
+        if (r.lo < r.hi) FillSpan(y, xMin + r.lo, xMin + r.hi, pixel);
+        if (r.lo2 < r.hi2) FillSpan(y, xMin + r.lo2, xMin + r.hi2, pixel);
+    }
+    return true;
+}
+
 // Polygon with a one-pixel pen and a brush of one colour: the winding
 // interior plus LineTo along every edge, the last point joined back to the
 // first.  Each edge leaves out its end pixel, which the next edge starts on.
@@ -404,7 +499,7 @@ bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel
 // with both ends and no interior, equal points paint nothing.
 void SoftwareCanvas::Polygon(const Vertex* points, std::size_t count, Pixel pixel) {
     if (count < 2 || ClipEmpty()) return;
-    if (SmallPolygon(points, count, pixel)) return;
+    if (SmallPolygon(points, count, pixel) || ConvexPolygon(points, count, pixel)) return;
     if (count >= 3) PolygonInterior(points, count, pixel);
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& a = points[i];

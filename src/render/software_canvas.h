@@ -184,6 +184,7 @@ private:
     void LineColumn(LineWalk walk, Pixel pixel);
     void Polygon(const Vertex* points, std::size_t count, Pixel pixel);
     bool SmallPolygon(const Vertex* points, std::size_t count, Pixel pixel);
+    bool ConvexPolygon(const Vertex* points, std::size_t count, Pixel pixel);
     void PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel);
     bool CollectEdges(const Vertex* points, std::size_t count, std::int64_t rowStart, std::int64_t rowEnd);
     void SweepEdges(std::int64_t rowEnd, Pixel pixel);
@@ -231,6 +232,10 @@ private:
     std::vector<Edge> sortedEdges_;
     std::vector<std::uint32_t> rowCounts_;
     std::vector<Edge> active_;
+    struct RowRuns {  // ConvexPolygon's row: up to two runs [lo, hi) from the box's left
+        std::int32_t lo, hi, lo2, hi2;
+    };
+    std::vector<RowRuns> rowRuns_;
     std::vector<ChordRow> chordRows_;
     ChordRing ring_;
     std::vector<std::int64_t> crossings_;
