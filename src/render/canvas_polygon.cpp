@@ -215,6 +215,7 @@ constexpr std::size_t kSmallCrossings = 8;  // crossings a row can hold
 struct SmallMask {
     std::int64_t left, top, rows;
     std::uint64_t bits[kSmallSide];
+    std::uint64_t outline[kSmallSide];  // pixels of the outline, beside the interior's bits
     // Row k's crossings of the interior, each 2 x + (1 for a downward edge)
     // with x counted from left.
     // (16-bit, not char: stores through char would alias everything else.)
@@ -260,10 +261,18 @@ bool ForEachSegmentPixel(std::int64_t left, std::int64_t top, std::int64_t ax, s
     return SegmentSteps<false>(y, x, dy > 0 ? 1 : -1, 2 * dx, ady, plot);
 }
 
+// Whether LineTo from a to b steps along y: one pixel a row.
+inline bool Steep(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+    return Abs(bx - ax) < Abs(by - ay);
+}
+
 // The crossings of the edge a -> b with the rows it spans, as the sweep
-// finds them: visit(k, x, down) for row k counted from top and the ceiling
-// x of the exact crossing, counted from left (both within 32 bits); false
-// as soon as a visit returns false.
+// finds them: visit(k, x, pixel, down) for row k counted from top, the
+// ceiling x of the exact crossing and the pixel nearest to it, halves to
+// the left, counted from left (all within 32 bits); false as soon as a
+// visit returns false.  On a steep edge (Steep) that pixel is the one
+// LineTo paints in the row, whichever way it is drawn: Line's rounding
+// from either end is the exact crossing's.
 template <class Visit>
 bool ForEachEdgeCrossing(std::int64_t left, std::int64_t top, std::int64_t ax, std::int64_t ay,
                          std::int64_t bx, std::int64_t by, Visit&& visit) {
@@ -281,7 +290,7 @@ bool ForEachEdgeCrossing(std::int64_t left, std::int64_t top, std::int64_t ax, s
     }
     std::int32_t x = topX, frac = 0;
     for (std::int32_t k = topY; k < topY + dy; ++k) {
-        if (!visit(k, x + (frac > 0 ? 1 : 0), down)) return false;
+        if (!visit(k, x + (frac > 0 ? 1 : 0), x + (2 * frac > dy ? 1 : 0), down)) return false;
         x += stepX;
         frac += stepFrac;
         const std::int32_t carry = frac >= dy ? 1 : 0;
@@ -319,18 +328,22 @@ void MaskInteriorRow(SmallMask& m, std::int64_t k) {
 // The interior when no row has more than two crossings (every convex
 // outline): the two of a closed outline have opposite directions and bound
 // one run, the bits between them, which two masks from each crossing to the
-// top bit give by exclusive or.  False when a row has more.
+// top bit give by exclusive or.  The outline's pixels of steep edges come
+// with the crossings, all but the pixel at the bottom end.  False when a
+// row has more.
 template <class Vertex>
 bool MaskInteriorOfPairs(SmallMask& m, const Vertex* points, std::size_t count) {
     std::fill(std::begin(m.crossingCount), std::end(m.crossingCount), 0);  // whole: a few stores
     for (std::size_t i = 0; i < count; ++i) {
         const auto& a = points[i];
         const auto& b = points[i + 1 == count ? 0 : i + 1];
-        const bool ok =
-            ForEachEdgeCrossing(m.left, m.top, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool) {
-                m.bits[k] ^= ~std::uint64_t{0} << x;
-                return ++m.crossingCount[k] <= 2;
-            });
+        const std::uint64_t outline = Steep(a.x, a.y, b.x, b.y) ? 1 : 0;
+        const bool ok = ForEachEdgeCrossing(m.left, m.top, a.x, a.y, b.x, b.y,
+                                            [&](std::int32_t k, std::int32_t x, std::int32_t pixel, bool) {
+                                                m.bits[k] ^= ~std::uint64_t{0} << x;
+                                                m.outline[k] |= outline << pixel;
+                                                return ++m.crossingCount[k] <= 2;
+                                            });
         if (!ok) return false;
     }
     return true;
@@ -346,7 +359,7 @@ bool MaskInteriorOfAnyOutline(SmallMask& m, const Vertex* points, std::size_t co
         const auto& a = points[i];
         const auto& b = points[i + 1 == count ? 0 : i + 1];
         const bool ok = ForEachEdgeCrossing(
-            m.left, m.top, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool down) {
+            m.left, m.top, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, std::int32_t, bool down) {
                 std::uint16_t& n = m.crossingCount[k];
                 if (n == kSmallCrossings) return false;
                 m.crossings[k][n++] = static_cast<std::uint16_t>(2 * x + (down ? 1 : 0));
@@ -376,20 +389,30 @@ bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel
     m.top = yMin;
     m.rows = yMax - yMin + 1;
     std::fill(m.bits, m.bits + m.rows, 0);  // (the whole array is a slow string store)
-    if (count >= 3 && !MaskInteriorOfPairs(m, points, count) && !MaskInteriorOfAnyOutline(m, points, count))
-        return false;
+    std::fill(m.outline, m.outline + m.rows, 0);
+    bool steepDone = false;  // the steep edges' pixels set with the crossings
+    if (count >= 3) {
+        steepDone = MaskInteriorOfPairs(m, points, count);
+        if (!steepDone && !MaskInteriorOfAnyOutline(m, points, count)) return false;
+        if (!steepDone) std::fill(m.outline, m.outline + m.rows, 0);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& a = points[i];
         const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        if (steepDone && Steep(a.x, a.y, b.x, b.y)) {
+            const Vertex& bottom = a.y > b.y ? a : b;
+            m.outline[bottom.y - m.top] |= std::uint64_t{1} << (bottom.x - m.left);
+            continue;
+        }
         ForEachSegmentPixel(m.left, m.top, a.x, a.y, b.x, b.y, [&](std::int32_t x, std::int32_t y) {
-            m.bits[y] |= std::uint64_t{1} << x;
+            m.outline[y] |= std::uint64_t{1} << x;
             return true;
         });
     }
     const std::int64_t first = std::max<std::int64_t>(0, clipTop_ - m.top);
     const std::int64_t end = std::min<std::int64_t>(m.rows, clipBottom_ - m.top);
     for (std::int64_t k = first; k < end; ++k) {
-        std::uint64_t bits = m.bits[k];
+        std::uint64_t bits = m.bits[k] | m.outline[k];
         while (bits != 0) {
             const int start = std::countr_zero(bits);
             const int stop = start + std::countr_one(bits >> start);
@@ -427,21 +450,59 @@ bool CrossesRowsAtMostTwice(const Vertex* points, std::size_t count) {
     return turns <= 2;
 }
 
-// Joins pixel x to the run [lo, hi) when it lies in the run or beside it, or
-// when the run is empty; false when it lies apart.
-inline bool JoinRun(std::int32_t& lo, std::int32_t& hi, std::int32_t x) {
+// Joins the pixels [first, last] to the run [lo, hi) when they overlap it
+// or lie beside it, or when the run is empty; false when they lie apart.
+inline bool JoinRun(std::int32_t& lo, std::int32_t& hi, std::int32_t first, std::int32_t last) {
     if (lo >= hi) {
-        lo = x;
-        hi = x + 1;
+        lo = first;
+        hi = last + 1;
         return true;
     }
-    if (x < lo - 1 || x > hi) return false;
-    lo = std::min(lo, x);
-    hi = std::max(hi, x + 1);
+    if (last < lo - 1 || first > hi) return false;
+    lo = std::min(lo, first);
+    hi = std::max(hi, last + 1);
     return true;
 }
 
+// ... to either of a row's two runs.
+template <class Row>
+inline bool JoinRow(Row& r, std::int32_t first, std::int32_t last) {
+    return JoinRun(r.lo, r.hi, first, last) || JoinRun(r.lo2, r.hi2, first, last);
+}
+
 }  // namespace
+
+// The rows' interiors, each between its two crossings, joined with the
+// pixels of the steep edges (all but each one's bottom pixel), which lie
+// beside their own crossing or on it: [lo, hi) for each row, or no more
+// than those pixels where the two crossings meet.
+void SoftwareCanvas::InteriorRows(const Vertex* points, std::size_t count, std::int64_t left,
+                                  std::int64_t top, RowRuns* run) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex& a = points[i];
+        const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        const bool steep = Steep(a.x, a.y, b.x, b.y);
+        ForEachEdgeCrossing(left, top, a.x, a.y, b.x, b.y,
+                            [&](std::int32_t k, std::int32_t x, std::int32_t pixel, bool) {
+                                RowRuns& r = run[k];
+                                r.lo = std::min(r.lo, x);
+                                r.hi = std::max(r.hi, x);
+                                if (steep) {
+                                    r.pixelLo = std::min(r.pixelLo, pixel);
+                                    r.pixelHi = std::max(r.pixelHi, pixel + 1);
+                                }
+                                return true;
+                            });
+    }
+    const std::int64_t rows = static_cast<std::int64_t>(rowRuns_.size());
+    for (std::int64_t k = 0; k + 1 < rows; ++k) {
+        RowRuns& r = run[k];
+        if (r.pixelLo >= r.pixelHi) continue;
+        const bool interior = r.lo < r.hi;
+        r.lo = interior ? std::min(r.lo, r.pixelLo) : r.pixelLo;
+        r.hi = interior ? std::max(r.hi, r.pixelHi) : r.pixelHi;
+    }
+}
 
 // A polygon whose outline crosses no row more than twice (every convex
 // outline: the hands at every size), a row at a time: the interior runs
@@ -462,26 +523,28 @@ bool SoftwareCanvas::ConvexPolygon(const Vertex* points, std::size_t count, Pixe
     if (first >= end || xMax < clipMinX_ || xMin >= clipMaxX_) return true;
     const std::int64_t rows = yMax - yMin + 1;
     if (2 * (end - first) < rows) return false;
-    rowRuns_.assign(static_cast<std::size_t>(rows), {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN});
+    rowRuns_.assign(static_cast<std::size_t>(rows),
+                    {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN});
     RowRuns* const run = rowRuns_.data();
-    for (std::size_t i = 0; count >= 3 && i < count; ++i) {
-        const Vertex& a = points[i];
-        const Vertex& b = points[i + 1 == count ? 0 : i + 1];
-        ForEachEdgeCrossing(xMin, yMin, a.x, a.y, b.x, b.y, [&](std::int32_t k, std::int32_t x, bool) {
-            RowRuns& r = run[k];
-            r.lo = std::min(r.lo, x);
-            r.hi = std::max(r.hi, x);
-            return true;
-        });
-    }
+    if (count >= 3) InteriorRows(points, count, xMin, yMin, run);
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& a = points[i];
         const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        if (count >= 3 && Steep(a.x, a.y, b.x, b.y)) {  // all but its bottom pixel set with the interior
+            const Vertex& bottom = a.y > b.y ? a : b;
+            const auto x = static_cast<std::int32_t>(bottom.x - xMin);
+            if (!JoinRow(run[bottom.y - yMin], x, x)) return false;
+            continue;
+        }
+        if (a.y == b.y) {  // a flat edge: one run, both ends in (or nothing, from a point to itself)
+            const auto x0 = static_cast<std::int32_t>(std::min(a.x, b.x) - xMin);
+            const auto x1 = static_cast<std::int32_t>(std::max(a.x, b.x) - xMin);
+            if (x0 != x1 && !JoinRow(run[a.y - yMin], x0, x1)) return false;
+            continue;
+        }
         const bool ok =
-            ForEachSegmentPixel(xMin, yMin, a.x, a.y, b.x, b.y, [&](std::int32_t x, std::int32_t k) {
-                RowRuns& r = run[k];
-                return JoinRun(r.lo, r.hi, x) || JoinRun(r.lo2, r.hi2, x);
-            });
+            ForEachSegmentPixel(xMin, yMin, a.x, a.y, b.x, b.y,
+                                [&](std::int32_t x, std::int32_t k) { return JoinRow(run[k], x, x); });
         if (!ok) return false;
     }
     for (std::int64_t y = first; y < end; ++y) {
