@@ -193,7 +193,7 @@ def row_table_polys():
     twice (painted from a row table): hands 40 pixels long at eight angles,
     zero to five pixels across; a flat-bottomed outline from each of its
     points either way round (its bottom row's pieces arrive in every
-    order); slivers; boxes either side of half their rows on the canvas and
+    order); slivers and flat two-point outlines; boxes either side of half their rows on the canvas and
     of the table's 32768-pixel side."""
     def poly(c, pts):
         return "poly %d %d %s" % (c, len(pts), " ".join("%d %d" % p for p in pts))
@@ -216,7 +216,8 @@ def row_table_polys():
         ops.append(poly(k + 1, [(x, y + 10 * k) for x, y in pts]))
     ops += ["mask", "size 80 40 " + BG, poly(1, [(0, 2), (79, 3), (79, 4), (0, 3)]),
             poly(2, [(3, 8), (70, 9)]), poly(3, [(2, 14), (75, 20), (76, 21), (3, 15)]),
-            poly(4, [(5, 39), (6, 0), (7, 39)]), poly(5, [(40, 25), (77, 26), (40, 27)]), "mask",
+            poly(4, [(5, 39), (6, 0), (7, 39)]), poly(5, [(40, 25), (77, 26), (40, 27)]),
+            poly(6, [(10, 32), (60, 32)]), poly(1, [(70, 36), (12, 36)]), "mask",
             "size 40 40 " + BG, poly(1, [(3, -40), (9, 39), (5, 2)]), poly(2, [(12, -41), (18, 39), (14, 2)]),
             poly(3, [(22, -38), (28, 41), (24, 0)]), poly(4, [(30, 0), (34, 70), (36, 1)]), "mask",
             "size 40 40 " + BG, poly(1, [(-16364, 5), (16403, 7), (20, 12)]),
