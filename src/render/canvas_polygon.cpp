@@ -261,6 +261,42 @@ bool ForEachSegmentPixel(std::int64_t left, std::int64_t top, std::int64_t ax, s
     return SegmentSteps<false>(y, x, dy > 0 ? 1 : -1, 2 * dx, ady, plot);
 }
 
+// The pixels of LineTo from a to b and b itself along an edge that is not
+// steep, as one run a row: plotRun(first, last, y) with both ends in, in
+// coordinates from (left, top).  From the left end (x0, y0), dx across and
+// dy (signed) down, pixel x lies in the row its exact y rounds to, halves
+// to the smaller: y0 + j going down holds the u = x - x0 in
+// ((2j - 1) dx / 2|dy|, (2j + 1) dx / 2|dy|], going up in [.., ..), so
+// each row's run starts where the last one ended.  A point to itself has
+// no pixels.  False as soon as a plotRun returns false.
+template <class PlotRun>
+bool ForEachShallowRun(std::int64_t left, std::int64_t top, std::int64_t ax, std::int64_t ay, std::int64_t bx,
+                       std::int64_t by, PlotRun&& plotRun) {
+    const bool rightward = bx >= ax;
+    const auto x0 = static_cast<std::int32_t>((rightward ? ax : bx) - left);
+    const auto y0 = static_cast<std::int32_t>((rightward ? ay : by) - top);
+    const auto dx = static_cast<std::int32_t>(rightward ? bx - ax : ax - bx);
+    const auto dy = static_cast<std::int32_t>(rightward ? by - ay : ay - by);
+    if (dy == 0) return dx == 0 || plotRun(x0, x0 + dx, y0);
+    const std::int32_t rows = dy < 0 ? -dy : dy, den = 2 * rows, rowStep = dy < 0 ? -1 : 1;
+    // (2j - 1) dx / den as whole + frac / den, frac in [0, den).
+    std::int32_t whole = -((dx + den - 1) / den), frac = -dx - whole * den;
+    const std::int32_t stepWhole = 2 * dx / den, stepFrac = 2 * dx % den;
+    auto boundary = [&] { return dy > 0 ? whole + 1 : whole + (frac > 0 ? 1 : 0); };
+    std::int32_t start = boundary();
+    for (std::int32_t j = 0; j <= rows; ++j) {
+        whole += stepWhole;
+        frac += stepFrac;
+        const std::int32_t carry = frac >= den ? 1 : 0;
+        frac -= carry * den;
+        whole += carry;
+        const std::int32_t next = boundary();
+        if (!plotRun(x0 + std::max(start, 0), x0 + std::min(next - 1, dx), y0 + rowStep * j)) return false;
+        start = next;
+    }
+    return true;
+}
+
 // Whether LineTo from a to b steps along y: one pixel a row.
 inline bool Steep(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
     return Abs(bx - ax) < Abs(by - ay);
@@ -404,6 +440,14 @@ bool SoftwareCanvas::SmallPolygon(const Vertex* points, std::size_t count, Pixel
             m.outline[bottom.y - m.top] |= std::uint64_t{1} << (bottom.x - m.left);
             continue;
         }
+        if (!Steep(a.x, a.y, b.x, b.y)) {
+            ForEachShallowRun(m.left, m.top, a.x, a.y, b.x, b.y,
+                              [&](std::int32_t from, std::int32_t to, std::int32_t y) {
+                                  m.outline[y] |= BitRun(from, to + 1);
+                                  return true;
+                              });
+            continue;
+        }
         ForEachSegmentPixel(m.left, m.top, a.x, a.y, b.x, b.y, [&](std::int32_t x, std::int32_t y) {
             m.outline[y] |= std::uint64_t{1} << x;
             return true;
@@ -536,15 +580,14 @@ bool SoftwareCanvas::ConvexPolygon(const Vertex* points, std::size_t count, Pixe
             if (!JoinRow(run[bottom.y - yMin], x, x)) return false;
             continue;
         }
-        if (a.y == b.y) {  // a flat edge: one run, both ends in (or nothing, from a point to itself)
-            const auto x0 = static_cast<std::int32_t>(std::min(a.x, b.x) - xMin);
-            const auto x1 = static_cast<std::int32_t>(std::max(a.x, b.x) - xMin);
-            if (x0 != x1 && !JoinRow(run[a.y - yMin], x0, x1)) return false;
-            continue;
-        }
         const bool ok =
-            ForEachSegmentPixel(xMin, yMin, a.x, a.y, b.x, b.y,
-                                [&](std::int32_t x, std::int32_t k) { return JoinRow(run[k], x, x); });
+            Steep(a.x, a.y, b.x, b.y)
+                ? ForEachSegmentPixel(xMin, yMin, a.x, a.y, b.x, b.y,
+                                      [&](std::int32_t x, std::int32_t k) { return JoinRow(run[k], x, x); })
+                : ForEachShallowRun(xMin, yMin, a.x, a.y, b.x, b.y,
+                                    [&](std::int32_t from, std::int32_t to, std::int32_t k) {
+                                        return JoinRow(run[k], from, to);
+                                    });
         if (!ok) return false;
     }
     for (std::int64_t y = first; y < end; ++y) {
