@@ -115,6 +115,25 @@ void BM_Paint(benchmark::State& state) {
 }
 BENCHMARK(BM_Paint)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
 
+// The two hands alone, at every minute in turn: what a paint adds to the
+// copy.
+void BM_Hands(benchmark::State& state) {
+    const Size s = kSizes[state.range(0)];
+    const DesignRecord d = BenchDesign(Pattern::Target1, true);
+    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
+    Image window(s.w, s.h, 0);
+    SoftwareCanvas canvas(window);
+    int minute = 0;
+    for (auto _ : state) {
+        DrawHands(canvas, g, d, 10, minute);
+        minute = (minute + 1) % 60;
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    SetLabel(state, s);
+}
+BENCHMARK(BM_Hands)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
+
 // The 640 x 480 picture onto the whole client.
 void BM_Stretch(benchmark::State& state) {
     const Size s{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};

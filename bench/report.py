@@ -146,7 +146,8 @@ for frame in (0, 1):
 table('face build (goal: 48² ≤ 5 µs; ≤ 1.3×F)', heads, rows)
 
 rows = [('paint: copy + two hands', [cell(face.get(f'BM_Paint/{si}'), ('copy', copy(si)), ('G', gdi.get(('paint', si))))
-                                     for si in range(5)])]
+                                     for si in range(5)]),
+        ('two hands alone (no copy)', [cell(face.get(f'BM_Hands/{si}'), ('copy', copy(si))) for si in range(5)])]
 for p in (1, 2, 0):
     rows.append((f'slider step, hand thickness, {NAMES[p]}',
                  [cell(face.get(f'BM_SliderStep/{si}/{p}/0'), ('copy', copy(si)), ('G', gdi.get(('step', si, p))))

@@ -234,6 +234,63 @@ def small_polygon(rng, size):
     return pts
 
 
+def row_polygon(rng, size):
+    """row_polygon_points from any of its points on, either way round: a
+    row's outline pixels then arrive in every order."""
+    pts = row_polygon_points(rng, size)
+    k = rng.randrange(len(pts))
+    pts = pts[k:] + pts[:k]
+    return pts[::-1] if rng.random() < 0.5 else pts
+
+
+def row_polygon_points(rng, size):
+    """Polygons whose outline crosses each row at most twice, which are
+    painted from a table of rows: hands longer than the small mask takes,
+    one- and two-pixel wide, of odd widths and at every angle; slivers
+    whose outline pixels stand apart from the interior; convex n-gons;
+    boxes either side of the table's 32768-pixel side and either side of
+    half their rows inside the clip."""
+    import math
+    q = rng.random()
+    x0, y0 = rng.randint(-8, size + 8), rng.randint(-8, size + 8)
+    if q < 0.45:
+        length, b = rng.randint(20, 2 * size), rng.choice([0, 0.5, 1, 1.5, 2, 3, 5, rng.uniform(0, 9)])
+        a = rng.random() * 6.3
+        tx, ty = int(x0 + math.sin(a) * length), int(y0 - math.cos(a) * length)
+        px, py = math.cos(a) * b, math.sin(a) * b
+        pts = [(int(tx - px), int(ty - py)), (int(tx + px), int(ty + py)),
+               (int(x0 + px), int(y0 + py)), (int(x0 - px), int(y0 - py))]
+        return [(tx, ty)] + pts[2:] if rng.random() < 0.3 else pts
+    if q < 0.6:
+        # slivers: nearly flat or nearly upright, a pixel or less across
+        w, h = rng.randint(-2 * size, 2 * size), rng.randint(-3, 3)
+        if rng.random() < 0.5:
+            w, h = h, w
+        pts = [(x0, y0), (x0 + w, y0 + h), (x0 + w + rng.randint(-1, 1), y0 + h + rng.randint(-1, 1)),
+               (x0 + rng.randint(-1, 1), y0 + rng.randint(-1, 1))]
+        return pts[:rng.choice([2, 3, 4, 4])]
+    if q < 0.68:
+        # flat tops and bottoms between long, nearly flat sides
+        w, h, s1, s2 = rng.randint(0, size), rng.randint(1, size), rng.randint(-3 * size, 3 * size), \
+            rng.randint(-3 * size, 3 * size)
+        return [(x0, y0), (x0 + w, y0), (x0 + w + s2, y0 + h), (x0 + s1, y0 + h)]
+    if q < 0.75:
+        n = rng.randint(3, 12)
+        cx, cy, rx, ry = rng.randint(0, size), rng.randint(0, size), rng.randint(1, size), rng.randint(1, size)
+        a0 = rng.random() * 6.3
+        return [(int(cx + rx * math.cos(a0 + 2 * math.pi * i / n)), int(cy + ry * math.sin(a0 + 2 * math.pi * i / n)))
+                for i in range(n)]
+    if q < 0.88:
+        # tall boxes: about half their rows inside the canvas
+        h = rng.randint(size, 3 * size)
+        top = rng.randint(-h, size)
+        return [(x0, top), (x0 + rng.randint(-9, 9), top + h), (x0 + rng.randint(1, 9), top + rng.randint(0, h))]
+    side = rng.choice([32766, 32767, 32768, 32769])
+    if rng.random() < 0.5:  # wide: the canvas inside a long flat triangle
+        return [(x0 - side // 2, y0), (x0 + side - side // 2, y0 + rng.randint(0, 4)), (x0, y0 + rng.randint(1, 9))]
+    return [(x0, y0 - side // 2), (x0 + rng.randint(0, 4), y0 + side - side // 2), (x0 + rng.randint(1, 9), y0)]
+
+
 def gen_poly(rng, size):
     ops = clip_op(rng, size)
     p = rng.random()
@@ -264,11 +321,20 @@ def gen_poly(rng, size):
             x0, y0 = rng.randint(0, size), rng.randint(0, size)
             dx, dy = rng.randint(-4, 4), rng.randint(-4, 4)
             pts = [(x0 + dx * t, y0 + dy * t) for t in rng.sample(range(-5, 6), rng.randint(3, 5))]
-    elif p < 0.92:
+    elif p < 0.88:
         pts = small_polygon(rng, size)
+    elif p < 0.96:
+        pts = row_polygon(rng, size)
     else:
         n = rng.randint(3, 6)
         pts = [(coord(rng, size), coord(rng, size)) for _ in range(n)]
+    ops.append("poly %d %d %s" % (colour(rng), len(pts), " ".join("%d %d" % pt for pt in pts)))
+    return ops
+
+
+def gen_convex(rng, size):
+    ops = clip_op(rng, size)
+    pts = row_polygon(rng, size)
     ops.append("poly %d %d %s" % (colour(rng), len(pts), " ".join("%d %d" % pt for pt in pts)))
     return ops
 
@@ -419,7 +485,7 @@ def gen_layers(rng, size):
 
 KINDS = {
     "rect": gen_rect, "ellipse": gen_ellipse, "circle": gen_circle, "region": gen_region,
-    "line": gen_line, "poly": gen_poly, "chord": gen_chord, "stretch": gen_stretch,
+    "line": gen_line, "poly": gen_poly, "convex": gen_convex, "chord": gen_chord, "stretch": gen_stretch,
     "copy": gen_copy, "colour": gen_colour, "layers": gen_layers,
 }
 IMAGE_KINDS = {"stretch", "copy", "colour"}

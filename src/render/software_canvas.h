@@ -185,6 +185,9 @@ private:
     void LineColumn(LineWalk walk, Pixel pixel);
     void Polygon(const Vertex* points, std::size_t count, Pixel pixel);
     bool SmallPolygon(const Vertex* points, std::size_t count, Pixel pixel);
+    bool ConvexPolygon(const Vertex* points, std::size_t count, Pixel pixel);
+    struct RowRuns;
+    void InteriorRows(const Vertex* points, std::size_t count, std::int64_t left, std::int64_t top, RowRuns* run);
     void PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel);
     bool CollectEdges(const Vertex* points, std::size_t count, std::int64_t rowStart, std::int64_t rowEnd);
     void SweepEdges(std::int64_t rowEnd, Pixel pixel);
@@ -241,6 +244,11 @@ private:
     std::vector<Edge> sortedEdges_;
     std::vector<std::uint32_t> rowCounts_;
     std::vector<Edge> active_;
+    struct RowRuns {  // ConvexPolygon's row: up to two runs [lo, hi) from the box's left
+        std::int32_t lo, hi, lo2, hi2;
+        std::int32_t pixelLo, pixelHi;  // the steep edges' pixels, while the interior is found
+    };
+    std::vector<RowRuns> rowRuns_;
     std::vector<ChordRow> chordRows_;
     ChordRing ring_;
     std::vector<std::int64_t> crossings_;

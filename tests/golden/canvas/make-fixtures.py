@@ -184,6 +184,45 @@ def polys():
         pts += [(1 + 2 * teeth * 3, 12), (1, 12)]
         ops += ["size %d 14 %s" % (w, BG), "poly 1 %d %s" % (len(pts), " ".join("%d %d" % p for p in pts)),
                 "mask"]
+    ops += row_table_polys()
+    return ops
+
+
+def row_table_polys():
+    """Polygons larger than the mask whose outline crosses each row at most
+    twice (painted from a row table): hands 40 pixels long at eight angles,
+    zero to five pixels across; a flat-bottomed outline from each of its
+    points either way round (its bottom row's pieces arrive in every
+    order); slivers and flat two-point outlines; boxes either side of half their rows on the canvas and
+    of the table's 32768-pixel side."""
+    def poly(c, pts):
+        return "poly %d %d %s" % (c, len(pts), " ".join("%d %d" % p for p in pts))
+
+    ops = ["# polygons painted from a row table: hands, outlines from every point, slivers, large boxes",
+           "size 96 96 " + BG]
+    for i in range(8):
+        a = 2 * math.pi * i / 8 + 0.3
+        cx, cy, b = 24 + (i % 2) * 48, 12 + (i // 2) * 24, [0, 0.5, 1, 1.5, 2, 2.5, 3.5, 5][i]
+        tx, ty = int(cx + 40 * math.sin(a)), int(cy - 40 * math.cos(a))
+        px, py = math.cos(a) * b, math.sin(a) * b
+        ops.append(poly(i % 6 + 1, [(int(tx - px), int(ty - py)), (int(tx + px), int(ty + py)),
+                                    (int(cx + px), int(cy + py)), (int(cx - px), int(cy - py))]))
+    ops += ["mask", "size 80 80 " + BG]
+    outline = [(14, 3), (50, 3), (76, 9), (2, 9)]
+    for k in range(8):
+        pts = outline[k % 4:] + outline[:k % 4]
+        if k >= 4:
+            pts = pts[::-1]
+        ops.append(poly(k + 1, [(x, y + 10 * k) for x, y in pts]))
+    ops += ["mask", "size 80 40 " + BG, poly(1, [(0, 2), (79, 3), (79, 4), (0, 3)]),
+            poly(2, [(3, 8), (70, 9)]), poly(3, [(2, 14), (75, 20), (76, 21), (3, 15)]),
+            poly(4, [(5, 39), (6, 0), (7, 39)]), poly(5, [(40, 25), (77, 26), (40, 27)]),
+            poly(6, [(10, 32), (60, 32)]), poly(1, [(70, 36), (12, 36)]), "mask",
+            "size 40 40 " + BG, poly(1, [(3, -40), (9, 39), (5, 2)]), poly(2, [(12, -41), (18, 39), (14, 2)]),
+            poly(3, [(22, -38), (28, 41), (24, 0)]), poly(4, [(30, 0), (34, 70), (36, 1)]), "mask",
+            "size 40 40 " + BG, poly(1, [(-16364, 5), (16403, 7), (20, 12)]),
+            poly(2, [(-16364, 15), (16404, 17), (20, 22)]), poly(3, [(8, -16364), (10, 16403), (12, 20)]),
+            poly(4, [(28, -16364), (30, 16404), (32, 20)]), "mask"]
     return ops
 
 
