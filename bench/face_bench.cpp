@@ -93,8 +93,10 @@ void BuildFaceArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BuildFace)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildFaceInOrder)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
 
-// What a paint costs: the face image copied to the window, then the hands.
-void BM_Paint(benchmark::State& state) {
+// What a paint costs: the face image copied to the window, then the hands,
+// at every minute in turn; without the copy, the two hands alone (what a
+// paint adds to it).
+void RunPaint(benchmark::State& state, bool copyFace) {
     const Size s = kSizes[state.range(0)];
     const DesignRecord d = BenchDesign(Pattern::Target1, true);
     const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
@@ -105,7 +107,7 @@ void BM_Paint(benchmark::State& state) {
     SoftwareCanvas canvas(window);
     int minute = 0;
     for (auto _ : state) {
-        canvas.CopyImage(s.w, s.h, face);
+        if (copyFace) canvas.CopyImage(s.w, s.h, face);
         DrawHands(canvas, g, d, 10, minute);
         minute = (minute + 1) % 60;
         benchmark::DoNotOptimize(window.pixels.data());
@@ -113,25 +115,9 @@ void BM_Paint(benchmark::State& state) {
     }
     SetLabel(state, s);
 }
+void BM_Paint(benchmark::State& state) { RunPaint(state, true); }
+void BM_Hands(benchmark::State& state) { RunPaint(state, false); }
 BENCHMARK(BM_Paint)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
-
-// The two hands alone, at every minute in turn: what a paint adds to the
-// copy.
-void BM_Hands(benchmark::State& state) {
-    const Size s = kSizes[state.range(0)];
-    const DesignRecord d = BenchDesign(Pattern::Target1, true);
-    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
-    Image window(s.w, s.h, 0);
-    SoftwareCanvas canvas(window);
-    int minute = 0;
-    for (auto _ : state) {
-        DrawHands(canvas, g, d, 10, minute);
-        minute = (minute + 1) % 60;
-        benchmark::DoNotOptimize(window.pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SetLabel(state, s);
-}
 BENCHMARK(BM_Hands)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
 
 // The 640 x 480 picture onto the whole client.
