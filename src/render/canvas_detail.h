@@ -149,6 +149,22 @@ inline void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
         dst[i] = src[i];
 }
 
+// The least and greatest x and y of a polygon's points.
+struct PointBounds {
+    std::int64_t xMin, xMax, yMin, yMax;
+};
+template <class Vertex>
+inline PointBounds BoundsOf(const Vertex* points, std::size_t count) {
+    PointBounds b{points[0].x, points[0].x, points[0].y, points[0].y};
+    for (std::size_t i = 1; i < count; ++i) {
+        b.xMin = std::min(b.xMin, points[i].x);
+        b.xMax = std::max(b.xMax, points[i].x);
+        b.yMin = std::min(b.yMin, points[i].y);
+        b.yMax = std::max(b.yMax, points[i].y);
+    }
+    return b;
+}
+
 }  // namespace canvas_detail
 
 inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
