@@ -82,30 +82,8 @@ void SoftwareCanvas::PaintGathered() {
     if (gathered_.empty() && bands_.empty() && !ground) return;
     const std::int64_t top = ground ? 0 : gatheredTop_;
     const std::int64_t bottom = ground ? height_ : gatheredBottom_;
-    std::int64_t blockStart = 0, blockRows = 0;  // pending whole rows of one colour
-    Pixel blockPixel = 0;
-    auto flushBlock = [&] {
-        if (blockRows == 0) return;
-        if (RowsJoined()) {
-            FillPixels(Row(blockStart), static_cast<std::size_t>(blockRows * width_), blockPixel);
-        } else {
-            for (std::int64_t y = blockStart; y < blockStart + blockRows; ++y)
-                FillPixels(Row(y), static_cast<std::size_t>(width_), blockPixel);
-        }
-        blockRows = 0;
-    };
-    auto addBlockRow = [&](std::int64_t y, Pixel pixel) {
-        if (blockRows > 0 && (blockPixel != pixel || blockStart + blockRows != y)) flushBlock();
-        if (blockRows++ == 0) {
-            blockStart = y;
-            blockPixel = pixel;
-        }
-    };
-    // Room for the most pieces a row can have: at most two for each of its
-    // spans and bands, and the ground between them.
-    const std::size_t most = maxRowSpans_ + bands_.size() + 1;
-    if (covered_.size() < most) covered_.resize(most);
-    if (pieces_.size() < 2 * most + 2) pieces_.resize(2 * most + 2);
+    ReservePieces();
+    RowBlock block;
     const Pixel* groundPixel = ground ? &ground_ : nullptr;
     activeBands_.clear();
     std::int64_t bandsChange = top;  // the next row where a band starts or ends
@@ -120,40 +98,81 @@ void SoftwareCanvas::PaintGathered() {
             }
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
-        const Piece* p = pieces_.data();
-        Pixel* row = Row(y);
         if (last == 0 && allClippedActive_) {
             CutBandPieces(y, groundPixel);
         } else if (last != 0 && OrderRow(y, last, ground)) {
-            // Little is painted over what lies under the row's pieces (its
-            // earliest piece when that covers the row, else the ground): the
-            // row joins a block of that colour and the pieces go over it in
-            // their order.
-            std::size_t n = pieceCount_;
-            if (n > 0 && p[n - 1].left == 0 && p[n - 1].right == width_) {
-                addBlockRow(y, p[--n].pixel);
-            } else if (ground) {
-                addBlockRow(y, ground_);
-            }
-            if (n > 0) flushBlock();
-            for (std::size_t i = n; i-- > 0;)
-                FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
+            PaintRowInOrder(y, block, ground);
             reusable = false;
             continue;
         } else if (last != 0 || !reusable) {
             ResolveRow(y, last, groundPixel);
         }
         reusable = last == 0 && !clippedActive_;
-        if (pieceCount_ == 1 && p[0].left == 0 && p[0].right == width_) {
-            addBlockRow(y, p[0].pixel);
-            continue;
-        }
-        flushBlock();
-        for (std::size_t i = 0; i < pieceCount_; ++i)
-            FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
+        PaintResolvedRow(y, block);
     }
-    flushBlock();
+    FillBlock(block);
     DropGathered();
+}
+
+// Room for the most pieces a row can have: at most two for each of its spans
+// and bands, and the ground between them.
+void SoftwareCanvas::ReservePieces() {
+    const std::size_t most = maxRowSpans_ + bands_.size() + 1;
+    if (covered_.size() < most) covered_.resize(most);
+    if (pieces_.size() < 2 * most + 2) pieces_.resize(2 * most + 2);
+}
+
+// Row y joins the pending block, which is filled first when the row is of
+// another colour or does not follow it.
+void SoftwareCanvas::AddBlockRow(RowBlock& block, std::int64_t y, Pixel pixel) {
+    if (block.rows > 0 && (block.pixel != pixel || block.start + block.rows != y)) FillBlock(block);
+    if (block.rows++ == 0) {
+        block.start = y;
+        block.pixel = pixel;
+    }
+}
+
+void SoftwareCanvas::FillBlock(RowBlock& block) {
+    if (block.rows == 0) return;
+    if (RowsJoined()) {
+        FillPixels(Row(block.start), static_cast<std::size_t>(block.rows * width_), block.pixel);
+    } else {
+        for (std::int64_t y = block.start; y < block.start + block.rows; ++y)
+            FillPixels(Row(y), static_cast<std::size_t>(width_), block.pixel);
+    }
+    block.rows = 0;
+}
+
+// A row painted in order: little is painted over what lies under its pieces
+// (its earliest piece when that covers the row, else the ground), so the row
+// joins a block of that colour and the pieces go over it in their order.
+void SoftwareCanvas::PaintRowInOrder(std::int64_t y, RowBlock& block, bool ground) {
+    const Piece* p = pieces_.data();
+    std::size_t n = pieceCount_;
+    if (n > 0 && p[n - 1].left == 0 && p[n - 1].right == width_) {
+        AddBlockRow(block, y, p[--n].pixel);
+    } else if (ground) {
+        AddBlockRow(block, y, ground_);
+    }
+    if (n == 0) return;
+    FillBlock(block);
+    Pixel* row = Row(y);
+    for (std::size_t i = n; i-- > 0;)
+        FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
+}
+
+// A resolved row: one piece across it joins the block of its colour, other
+// pieces are written once, left to right.
+void SoftwareCanvas::PaintResolvedRow(std::int64_t y, RowBlock& block) {
+    const Piece* p = pieces_.data();
+    if (pieceCount_ == 1 && p[0].left == 0 && p[0].right == width_) {
+        AddBlockRow(block, y, p[0].pixel);
+        return;
+    }
+    FillBlock(block);
+    Pixel* row = Row(y);
+    for (std::size_t i = 0; i < pieceCount_; ++i)
+        FillPixels(row + p[i].left, static_cast<std::size_t>(p[i].right - p[i].left), p[i].pixel);
 }
 
 // The bands over row y, in their order, into activeBands_; returns the next

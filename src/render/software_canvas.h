@@ -159,6 +159,17 @@ private:
     void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands = true);
     bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
     void CutBandPieces(std::int64_t y, const Pixel* ground);
+    // Whole rows of one colour waiting to be filled as one block.
+    struct RowBlock {
+        std::int64_t start = 0;
+        std::int64_t rows = 0;
+        Pixel pixel = 0;
+    };
+    void ReservePieces();
+    void AddBlockRow(RowBlock& block, std::int64_t y, Pixel pixel);
+    void FillBlock(RowBlock& block);
+    void PaintRowInOrder(std::int64_t y, RowBlock& block, bool ground);
+    void PaintResolvedRow(std::int64_t y, RowBlock& block);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
