@@ -149,6 +149,26 @@ inline void CopyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
         dst[i] = src[i];
 }
 
+// The runs of a row where the winding number is not zero, from its
+// crossings sorted by x, each kept as one number: 2x, plus 1 for a downward
+// edge (winding +1).  run(first, end) for each run [first, end); crossings
+// with equal x may bound an empty one.
+template <class Code, class Run>
+inline void ForEachWindingRun(const Code* crossings, std::size_t n, Run run) {
+    int winding = 0;
+    std::int64_t runStart = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int before = winding;
+        winding += (crossings[i] & 1) != 0 ? 1 : -1;
+        const std::int64_t x = static_cast<std::int64_t>(crossings[i] >> 1);  // the low bit is the flag
+        if (before == 0 && winding != 0) {
+            runStart = x;
+        } else if (before != 0 && winding == 0) {
+            run(runStart, x);
+        }
+    }
+}
+
 // The least and greatest x and y of a polygon's points.
 struct PointBounds {
     std::int64_t xMin, xMax, yMin, yMax;

@@ -197,21 +197,17 @@ void SortSmall(T* items, std::size_t n, Key key) {
     }
 }
 
-// Adds the runs of a row where the winding number of its crossings is not
-// zero (a pixel x is right of a crossing when x >= its ceiling).
-void AddWindingRuns(SoftwareCanvas::RowCrossing* c, std::size_t n, Interval* out, std::size_t& count) {
-    SortSmall(c, n, [](const SoftwareCanvas::RowCrossing& a) { return a.x; });
-    int winding = 0;
-    std::int64_t runStart = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int before = winding;
-        winding += c[i].winding;
-        if (before == 0 && winding != 0) {
-            runStart = c[i].x;
-        } else if (before != 0 && winding == 0 && runStart < c[i].x) {
-            out[count++] = {runStart, c[i].x};
-        }
-    }
+// Adds the non-empty runs of a row where the winding number of its
+// crossings (at most three) is not zero; a pixel x is right of a crossing
+// when x >= its ceiling.
+void AddWindingRuns(const SoftwareCanvas::RowCrossing* c, std::size_t n, Interval* out, std::size_t& count) {
+    std::int64_t codes[3];
+    for (std::size_t i = 0; i < n; ++i)
+        codes[i] = 2 * c[i].x + (c[i].winding > 0 ? 1 : 0);
+    SortSmall(codes, n, [](std::int64_t code) { return code; });
+    ForEachWindingRun(codes, n, [&](std::int64_t first, std::int64_t end) {
+        if (first < end) out[count++] = {first, end};
+    });
 }
 
 }  // namespace

@@ -168,18 +168,7 @@ void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::siz
         }
         crossings[m] = c;
     }
-    int winding = 0;
-    std::int64_t runStart = 0;
-    for (std::size_t k = 0; k < live; ++k) {
-        const int before = winding;
-        winding += (crossings[k] & 1) ? 1 : -1;
-        const std::int64_t x = crossings[k] >> 1;  // the low bit is the flag
-        if (before == 0 && winding != 0) {
-            runStart = x;
-        } else if (before != 0 && winding == 0) {
-            FillSpan(y, runStart, x, pixel);
-        }
-    }
+    ForEachWindingRun(crossings, live, [&](std::int64_t first, std::int64_t end) { FillSpan(y, first, end, pixel); });
 }
 
 // Polygon with a one-pixel pen and a brush of one colour: the winding

@@ -156,18 +156,7 @@ void MaskInteriorRow(SmallMask& m, std::int64_t k) {
         return;
     }
     std::sort(c, c + n);
-    int winding = 0;
-    std::int64_t runStart = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int before = winding;
-        winding += (c[i] & 1) ? 1 : -1;
-        const std::int64_t x = c[i] >> 1;
-        if (before == 0 && winding != 0) {
-            runStart = x;
-        } else if (before != 0 && winding == 0) {
-            m.bits[k] |= BitRun(runStart, x);
-        }
-    }
+    ForEachWindingRun(c, n, [&](std::int64_t first, std::int64_t end) { m.bits[k] |= BitRun(first, end); });
 }
 
 // The interior when no row has more than two crossings (every convex
