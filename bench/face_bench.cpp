@@ -176,7 +176,8 @@ BENCHMARK(BM_StretchSource)
 // The design dialog's slider: every step rebuilds the face image as the
 // clock does (not at all when the face's inputs are unchanged) and paints.
 // args: size index, pattern, what the step changes (0 the hand thickness,
-// 1 a face colour)
+// 1 a colour the face shows: the first pattern colour, or the tick colour on
+// the picture, which draws with no pattern colour)
 void BM_SliderStep(benchmark::State& state) {
     const Size s = kSizes[state.range(0)];
     const bool faceColour = state.range(2) != 0;
@@ -191,7 +192,8 @@ void BM_SliderStep(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         if (faceColour) {
-            d.colour[0] = static_cast<COLORREF>(0x2040C0 + step++ % 40);
+            COLORREF& shown = d.pattern == Pattern::Bitmap ? d.tickColour : d.colour[0];
+            shown = static_cast<COLORREF>(0x2040C0 + step++ % 40);
         } else {
             d.handThickness = static_cast<std::uint8_t>(1 + step++ % 40);
         }

@@ -10,6 +10,7 @@
 
 #include "bmp_builder.h"
 #include "fake_platform.h"
+#include "instruments/pictures.h"
 
 namespace sorika {
 namespace {
@@ -319,9 +320,10 @@ TEST_F(RebuildFaceTest, AReadablePictureLoadsSilentlyAndALoadedOneIsKept) {
 }
 
 // A rebuild whose face inputs are unchanged keeps the face image (a pixel
-// marked behind the builds' back survives it); a change of any face input,
-// a new picture at the same address, or a new image of the same size builds
-// the face again.
+// marked behind the builds' back survives it); a change of any other face
+// input but the tick colour (which paints only the dots again, below), a new
+// picture at the same address, or a new image of the same size builds the
+// face again.
 TEST_F(RebuildFaceTest, KeepsTheFaceWhenOnlyTheHandsChange) {
     DesignRecord& d = c.clock.settings.Design;
     RebuildFace(c.clock, nullptr);
@@ -336,7 +338,6 @@ TEST_F(RebuildFaceTest, KeepsTheFaceWhenOnlyTheHandsChange) {
     const std::vector<std::function<void()>> changes = {
         [&] { d.colour[0] ^= 1u; },
         [&] { d.tickStyle = TickStyle::Type2; },
-        [&] { d.tickColour ^= 1u; },
         [&] { d.frameColourOn = 1; },
         [&] { d.frameColour ^= 1u; },
         [&] { d.pattern = Pattern::Check1; },
@@ -355,6 +356,82 @@ TEST_F(RebuildFaceTest, KeepsTheFaceWhenOnlyTheHandsChange) {
         changes[i]();
         RebuildFace(c.clock, nullptr);
         EXPECT_TRUE(rebuilt()) << "change " << i;
+    }
+}
+
+// Colours the face does not show: the pattern colours its background leaves
+// out, the tick colour without ticks and the frame colour while it is off.
+TEST_F(RebuildFaceTest, KeepsTheFaceWhenAColourItDoesNotShowChanges) {
+    DesignRecord& d = c.clock.settings.Design;
+    d.pattern = Pattern::Target2;  // draws with the first two colours
+    d.frameColourOn = 0;
+    d.tickStyle = TickStyle::None;
+    RebuildFace(c.clock, nullptr);
+    auto mark = [&] { c.clock.face.image.row(20)[20] = 0xABCDEFu; };
+    auto rebuilt = [&] { return c.clock.face.image.at(20, 20) != 0xABCDEFu; };
+    const std::vector<std::function<void()>> unseen = {
+        [&] { d.colour[2] ^= 1u; },
+        [&] { d.colour[3] ^= 1u; },
+        [&] { d.tickColour ^= 1u; },
+        [&] { d.frameColour ^= 1u; },
+    };
+    for (std::size_t i = 0; i < unseen.size(); ++i) {
+        mark();
+        unseen[i]();
+        RebuildFace(c.clock, nullptr);
+        EXPECT_FALSE(rebuilt()) << "change " << i;
+    }
+    mark();
+    d.colour[1] ^= 1u;
+    RebuildFace(c.clock, nullptr);
+    EXPECT_TRUE(rebuilt());
+}
+
+// A change of the tick colour alone paints the dots again over the face it
+// has: the result equals a face built afresh, and the pixels between the
+// dots are not painted again (a mark there survives).
+TEST(FaceImage, ATickColourChangePaintsOnlyTheDotsAgain) {
+    struct Case {
+        Pattern pattern;
+        int w, h;
+        std::uint8_t frameOn;
+        TickStyle ticks;
+    };
+    const Case cases[] = {
+        {Pattern::MonoColor, 48, 48, 0, TickStyle::Type1}, {Pattern::Target1, 67, 53, 1, TickStyle::Type1},
+        {Pattern::Bitmap, 201, 160, 1, TickStyle::Type2}, {Pattern::Check1, 129, 131, 0, TickStyle::Type2},
+        {Pattern::YinYang, 600, 600, 1, TickStyle::Type1},
+        // Small dials, where the frame's clip cuts into the dots
+        {Pattern::MonoColor, 9, 9, 1, TickStyle::Type1}, {Pattern::Amsterdam, 14, 13, 1, TickStyle::Type1},
+        {Pattern::MonoColor, 21, 20, 1, TickStyle::Type2},
+    };
+    PictureStore pictures;
+    pictures.Replace(MakeTestImage(37, 23));
+    for (const Case& k : cases) {
+        DesignRecord d{};
+        d.colour[0] = 0x2040C0;
+        d.colour[1] = 0xE0E0E0;
+        d.colour[2] = 0x30A030;
+        d.colour[3] = 0x101010;
+        d.frameColour = 0x808080;
+        d.tickColour = 0x0000FF;
+        d.pattern = k.pattern;
+        d.frameColourOn = k.frameOn;
+        d.tickStyle = k.ticks;
+        const DialGeometry g = ComputeDialGeometry({0, 0, k.w, k.h});
+        FaceImage face;
+        face.Reset(k.w, k.h);
+        face.Build(d, g, pictures);
+        face.image.row(g.cy)[g.cx] = 0xABCDEFu;  // the centre: no dot there
+        d.tickColour = 0x00FF00;
+        face.Build(d, g, pictures);
+        EXPECT_EQ(face.image.at(g.cx, g.cy), 0xABCDEFu) << k.w << "x" << k.h;
+        FaceImage fresh;
+        fresh.Reset(k.w, k.h);
+        fresh.Build(d, g, pictures);
+        fresh.image.row(g.cy)[g.cx] = 0;
+        face.image.row(g.cy)[g.cx] = 0;
+        EXPECT_EQ(face.image.pixels, fresh.image.pixels) << k.w << "x" << k.h;
     }
 }
 

@@ -143,6 +143,26 @@ TEST(Patterns, ValuesAbove12DrawNothing) {
         EXPECT_EQ(Draw(Pattern(p), 101, 101), "") << p;
 }
 
+// A face built again after a change of a colour its background does not
+// draw with is kept as it is, so the count must name every colour drawn.
+TEST(Patterns, ColourCountNamesExactlyTheColoursDrawn) {
+    const Image picture = MakeTestImage(7, 5);
+    const DialGeometry g = ComputeDialGeometry({0, 0, 101, 81});
+    for (int p = 0; p <= kPatternCount; ++p) {
+        const auto pattern = static_cast<Pattern>(p);
+        OpsRecorder base;
+        DrawPattern(base, pattern, Colours(), g, &picture);
+        for (int slot = 0; slot < 4; ++slot) {
+            DesignRecord d = Colours();
+            d.colour[slot] = 0x123456;
+            OpsRecorder changed;
+            DrawPattern(changed, pattern, d, g, &picture);
+            EXPECT_EQ(changed.text() != base.text(), slot < PatternColourCount(pattern))
+                << "pattern " << p << ", colour " << slot;
+        }
+    }
+}
+
 TEST(Patterns, EmptyClientDrawsEmptyShapes) {
     // A 0 x 0 face: everything collapses to the origin but nothing fails.
     EXPECT_EQ(Draw(Pattern::Pentagon, 0, 0), "rect 0 0 0 0 0x000001\npoly 0x000002 5 0 0 0 0 0 0 0 0 0 0\n");

@@ -117,7 +117,11 @@ void FaceImage::Reset(int width, int height) {
 void FaceImage::Build(const DesignRecord& design, const DialGeometry& g, const PictureStore& pictures) {
     const FaceInputs inputs = FaceInputsOf(design, g, pictures.picture(), pictures.generation());
     if (built == inputs) return;
-    BuildFaceImage(*canvas, design, g, pictures.picture());
+    if (built && OnlyTickColourDiffers(*built, inputs)) {
+        RepaintTicks(*canvas, design, g);
+    } else {
+        BuildFaceImage(*canvas, design, g, pictures.picture());
+    }
     built = inputs;
 }
 

@@ -37,8 +37,9 @@ struct FaceImage {
 
     bool empty() const { return canvas == nullptr; }
     void Reset(int width, int height);
-    // Builds the face for these inputs, unless the image holds it already.
-    // The image must exist.
+    // Builds the face for these inputs, unless the image holds it already
+    // (or, when only the tick colour changed, paints the dots again).  The
+    // image must exist.
     void Build(const DesignRecord& design, const DialGeometry& g, const PictureStore& pictures);
     void Release();
 };

@@ -40,16 +40,37 @@ void DrawTicks(Canvas& canvas, TickStyle tickStyle, const DesignRecord& design, 
     }
 }
 
+namespace {
+
+void ClipInsideFrame(Canvas& canvas, const DialGeometry& g) {
+    const Rect b = FrameClipBox(g);
+    canvas.SetClipEllipse(b.left, b.top, b.right, b.bottom);
+}
+
+}  // namespace
+
 void BuildFace(Canvas& canvas, const DesignRecord& design, const DialGeometry& g, const Image* picture) {
     const Rect& c = g.client;
     // Replaces the clip the previous build left behind.
     canvas.SetClipRectangle(c.left, c.top, c.right, c.bottom);
     if (design.frameColourOn != 0) {
         canvas.FillRectangle(c.left, c.top, c.right, c.bottom, design.frameColour);
-        const Rect b = FrameClipBox(g);
-        canvas.SetClipEllipse(b.left, b.top, b.right, b.bottom);
+        ClipInsideFrame(canvas, g);
     }
     DrawPattern(canvas, design.pattern, design, g, picture);
+    DrawTicks(canvas, design.tickStyle, design, g);
+}
+
+bool OnlyTickColourDiffers(const FaceInputs& before, const FaceInputs& after) {
+    FaceInputs recoloured = before;
+    recoloured.tickColour = after.tickColour;
+    return recoloured == after;
+}
+
+void RepaintTicks(Canvas& canvas, const DesignRecord& design, const DialGeometry& g) {
+    const Rect& c = g.client;
+    canvas.SetClipRectangle(c.left, c.top, c.right, c.bottom);
+    if (design.frameColourOn != 0) ClipInsideFrame(canvas, g);
     DrawTicks(canvas, design.tickStyle, design, g);
 }
 
@@ -103,14 +124,17 @@ void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const Di
 
 FaceInputs FaceInputsOf(const DesignRecord& design, const DialGeometry& g, const Image* picture,
                         std::uint64_t pictureGeneration) {
+    // Only what reaches the face's pixels: a change of a colour the face does
+    // not show (a pattern colour its background leaves out, the tick colour
+    // without ticks, the frame colour while it is off) keeps the face.
     FaceInputs in;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < PatternColourCount(design.pattern); ++i)
         in.colour[i] = design.colour[i];
-    in.tickColour = design.tickColour;
-    in.frameColour = design.frameColour;
-    in.frameColourOn = design.frameColourOn;
-    in.pattern = design.pattern;
     in.tickStyle = design.tickStyle;
+    if (ComputeTickCentres(design.tickStyle, g).count > 0) in.tickColour = design.tickColour;
+    in.frameColourOn = design.frameColourOn != 0 ? 1 : 0;
+    if (in.frameColourOn != 0) in.frameColour = design.frameColour;
+    in.pattern = design.pattern;
     in.geometry = g;
     if (design.pattern == Pattern::Bitmap) {
         in.picture = picture;

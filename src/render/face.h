@@ -36,7 +36,8 @@ void BuildFaceImage(SoftwareCanvas& canvas, const DesignRecord& design, const Di
 // from these alone, so building again over its own result changes nothing:
 // a face whose inputs are unchanged (a step of the hands' thickness, shape
 // or colour) keeps its image as it is.  pictureGeneration tells pictures
-// held at one address apart; the picture counts for the picture pattern only.
+// held at one address apart; the picture counts for the picture pattern only,
+// and a colour only where the face shows it.
 struct FaceInputs {
     COLORREF colour[4] = {};
     COLORREF tickColour = 0;
@@ -51,6 +52,13 @@ struct FaceInputs {
 };
 FaceInputs FaceInputsOf(const DesignRecord& design, const DialGeometry& g, const Image* picture,
                         std::uint64_t pictureGeneration);
+
+// The ticks are the last thing a build paints and cover every pixel of
+// their dots, so a face that differs from the one built only in its tick
+// colour is that face with its dots painted again: RepaintTicks does it,
+// under the clip a build paints the ticks with.
+bool OnlyTickColourDiffers(const FaceInputs& before, const FaceInputs& after);
+void RepaintTicks(Canvas& canvas, const DesignRecord& design, const DialGeometry& g);
 
 // The tick dots of one style in the design's tick colour; styles other than
 // Type1 and Type2 draw none.

@@ -141,4 +141,22 @@ void DrawPattern(Canvas& c, Pattern pattern, const DesignRecord& d, const DialGe
     }
 }
 
+int PatternColourCount(Pattern pattern) {
+    switch (pattern) {
+        case Pattern::MonoColor: return 1;
+        case Pattern::Target2:
+        case Pattern::Check2:
+        case Pattern::Check3:
+        case Pattern::Pentagon:
+        case Pattern::David: return 2;
+        case Pattern::Amsterdam:
+        case Pattern::Normandie:
+        case Pattern::YinYang: return 3;
+        case Pattern::Target1:
+        case Pattern::Check1:
+        case Pattern::Mondrian: return 4;
+        default: return 0;  // the picture, and the values that draw nothing
+    }
+}
+
 }  // namespace sorika

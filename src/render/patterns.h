@@ -19,6 +19,10 @@ namespace sorika {
 void DrawPattern(Canvas& canvas, Pattern pattern, const DesignRecord& design, const DialGeometry& g,
                  const Image* picture);
 
+// How many of the design's four colours a background draws with: always the
+// first ones, colour[0] to colour[n - 1].  The rest never reach its pixels.
+int PatternColourCount(Pattern pattern);
+
 // k * extent / n: the product first, then a signed division truncating toward
 // zero.  The bands, cells and Mondrian bars are bounded by these.
 constexpr std::int32_t Fraction(std::int32_t k, std::int32_t extent, std::int32_t n) {
