@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bmp_builder.h"
+#include "face_cases.h"
 #include "fake_platform.h"
 #include "instruments/pictures.h"
 
@@ -408,13 +409,7 @@ TEST(FaceImage, ATickColourChangePaintsOnlyTheDotsAgain) {
     PictureStore pictures;
     pictures.Replace(MakeTestImage(37, 23));
     for (const Case& k : cases) {
-        DesignRecord d{};
-        d.colour[0] = 0x2040C0;
-        d.colour[1] = 0xE0E0E0;
-        d.colour[2] = 0x30A030;
-        d.colour[3] = 0x101010;
-        d.frameColour = 0x808080;
-        d.tickColour = 0x0000FF;
+        DesignRecord d = GoldenDesign();
         d.pattern = k.pattern;
         d.frameColourOn = k.frameOn;
         d.tickStyle = k.ticks;
@@ -423,7 +418,7 @@ TEST(FaceImage, ATickColourChangePaintsOnlyTheDotsAgain) {
         face.Reset(k.w, k.h);
         face.Build(d, g, pictures);
         face.image.row(g.cy)[g.cx] = 0xABCDEFu;  // the centre: no dot there
-        d.tickColour = 0x00FF00;
+        d.tickColour = 8;
         face.Build(d, g, pictures);
         EXPECT_EQ(face.image.at(g.cx, g.cy), 0xABCDEFu) << k.w << "x" << k.h;
         FaceImage fresh;
