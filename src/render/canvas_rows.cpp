@@ -247,16 +247,31 @@ bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last, bool ground) {
     const std::int64_t budget = kOverdrawPerPiece * static_cast<std::int64_t>(count);
     std::int64_t painted = 0, widest = 0;
     std::size_t band = activeBands_.size();
-    std::uint32_t k = last;
-    for (Piece q; EarlierShape(y, k, band, true, q);) {
-        if (q.left >= q.right) continue;
-        painted += q.right - q.left;
-        widest = std::max<std::int64_t>(widest, q.right - q.left);
-        AddPiece(q.left, q.right, q.pixel);
-        if (q.left <= 0 && q.right >= width_) return painted - width_ <= budget;
+    for (std::uint32_t k = last;;) {
+        std::int32_t left = 0, right = 0;
+        Pixel pixel = 0;
+        if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
+            const GatheredBand& b = bands_[activeBands_[--band]];
+            const auto row = static_cast<std::size_t>(y);
+            left = b.clipped ? std::max(b.left, clipLeft_[row]) : b.left;
+            right = b.clipped ? std::min(b.right, clipRight_[row]) : b.right;
+            pixel = b.pixel;
+            if (left >= right) continue;
+        } else if (k != 0) {
+            const GatheredSpan& s = gathered_[k - 1];
+            left = s.left;
+            right = s.right;
+            pixel = s.pixel;
+            k = s.previous;
+        } else {
+            return painted - (ground ? 0 : widest) <= budget;
+        }
+        painted += right - left;
+        widest = std::max<std::int64_t>(widest, right - left);
+        AddPiece(left, right, pixel);
+        if (left <= 0 && right >= width_) return painted - width_ <= budget;
         if (painted - width_ > budget) return false;
     }
-    return painted - (ground ? 0 : widest) <= budget;
 }
 
 // The pieces of one row into pieces_, sorted from left to right.  The row's
