@@ -7,11 +7,14 @@
 // bench/report.py sets these beside GDI's times for the same operations.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "app/clock.h"
 #include "instruments/pictures.h"
 #include "render/dial.h"
+#include "render/canvas_detail.h"
 #include "render/face.h"
 #include "render/software_canvas.h"
 
@@ -92,6 +95,107 @@ void BuildFaceArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_BuildFace)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildFaceInOrder)->Apply(BuildFaceArgs)->Unit(benchmark::kMicrosecond);
+
+// The floor of any painter that writes each pixel of a face once: the
+// finished face's rows split into runs of one colour, and only those runs
+// written, row by row from left to right.  args as BM_BuildFace, then how
+// the runs are written: 0 by the canvas's own row fill (FillPixels), 1 by
+// the fastest way found here (RunOnFill; the string store, rep stosl, was
+// measured too and was slower than either at every size).
+struct FaceRun {
+    std::int32_t left, right;
+    Pixel pixel;
+};
+
+std::vector<FaceRun> RunsOf(const Image& face) {
+    std::vector<FaceRun> runs;
+    for (int y = 0; y < face.height; ++y) {
+        const Pixel* row = face.row(y);
+        for (int x = 0; x < face.width;) {
+            int end = x + 1;
+            while (end < face.width && row[end] == row[x])
+                ++end;
+            runs.push_back({x, end, row[x]});
+            x = end;
+        }
+    }
+    return runs;
+}
+
+#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define FLOOR_WIDEST_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+#endif
+#ifndef FLOOR_WIDEST_VECTORS
+#define FLOOR_WIDEST_VECTORS
+#endif
+
+// Every run in 64-byte stores that may run on past its end: the runs after
+// it (on its row, or on the next row) write over what it left there.  No
+// tail to work out, no alignment: the fewest instructions a run.  The last
+// row is written exactly, so nothing lands past the image.
+void CanvasFill(Pixel* row, std::size_t width, const FaceRun* runs, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const FaceRun& r = runs[i];
+        canvas_detail::FillPixels(row + r.left, static_cast<std::size_t>(r.right - r.left), r.pixel);
+        if (r.right == static_cast<std::int32_t>(width)) row += width;
+    }
+}
+
+FLOOR_WIDEST_VECTORS void RunOnFill(Pixel* row, std::size_t width, const std::vector<FaceRun>& runs) {
+    typedef Pixel Lanes __attribute__((vector_size(64)));
+    constexpr std::int32_t k = sizeof(Lanes) / sizeof(Pixel);
+    std::size_t lastRow = runs.size() - 1;
+    while (lastRow > 0 && runs[lastRow - 1].right != static_cast<std::int32_t>(width))
+        --lastRow;
+    for (std::size_t i = 0; i < lastRow; ++i) {
+        const FaceRun& r = runs[i];
+        const Lanes v = r.pixel - Lanes{};
+        for (std::int32_t x = r.left; x < r.right; x += k)
+            std::memcpy(row + x, &v, sizeof v);
+        if (r.right == static_cast<std::int32_t>(width)) row += width;
+    }
+    CanvasFill(row, width, runs.data() + lastRow, runs.size() - lastRow);
+}
+
+void CanvasFills(Pixel* image, std::size_t width, const std::vector<FaceRun>& runs) {
+    CanvasFill(image, width, runs.data(), runs.size());
+}
+
+void BM_FaceRunsFloor(benchmark::State& state) {
+    const auto pattern = static_cast<Pattern>(state.range(0));
+    const Size s = kSizes[state.range(1)];
+    const DesignRecord d = BenchDesign(pattern, state.range(2) != 0);
+    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
+    Image face(s.w, s.h, 0);
+    SoftwareCanvas canvas(face);
+    BuildFaceImage(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
+    const std::vector<FaceRun> runs = RunsOf(face);
+    const auto write = state.range(3) == 0 ? CanvasFills : RunOnFill;
+    Image out(s.w, s.h, 0);
+    write(out.pixels.data(), static_cast<std::size_t>(s.w), runs);
+    if (out.pixels != face.pixels) state.SkipWithError("the runs do not make the face");
+    for (auto _ : state) {
+        write(out.pixels.data(), static_cast<std::size_t>(s.w), runs);
+        benchmark::DoNotOptimize(out.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["runs"] = static_cast<double>(runs.size());
+    SetLabel(state, s);
+}
+
+void FaceRunsFloorArgs(benchmark::internal::Benchmark* b) {
+    for (int size = 1; size < kSizeCount; ++size) {
+        for (int frame = 0; frame < 2; ++frame) {
+            for (int p = 1; p <= 12; ++p) {
+                for (int how = 0; how < 2; ++how)
+                    b->Args({p, size, frame, how});
+            }
+        }
+    }
+}
+BENCHMARK(BM_FaceRunsFloor)->Apply(FaceRunsFloorArgs)->Unit(benchmark::kMicrosecond);
 
 // What a paint costs: the face image copied to the window, then the hands,
 // at every minute in turn; without the copy, the two hands alone (what a

@@ -112,6 +112,13 @@ def cell(t, *ratios):
     return ' '.join(parts)
 
 
+def runs_cell(canvas_fill, best, base):
+    """The face's runs written by the canvas's row fill and by the best way found, beside F."""
+    if canvas_fill is None and best is None:
+        return '–'
+    return ' / '.join(cell(t, ('F', base)) for t in (canvas_fill, best))
+
+
 def fill(si):
     return face[f'BM_FloorFill/{si}']
 
@@ -143,7 +150,12 @@ for frame in (0, 1):
         rows.append((f'{p} {NAMES[p]}' + (', frame colour' if frame else ''),
                      [cell(face.get(key.format(si)), ('F', fill(si)), ('G', gdi.get(('face', p, si, frame))))
                       for si in range(5)]))
-table('face build (goal: 48² ≤ 5 µs; ≤ 1.3×F)', heads, rows)
+        runs = f'BM_FaceRunsFloor/{p}/{{}}/{frame}/{{}}'
+        if any(runs.format(si, 0) in face for si in range(5)):
+            rows.append(('  its runs floor: canvas fill / best',
+                         [runs_cell(face.get(runs.format(si, 0)), face.get(runs.format(si, 1)), fill(si))
+                          for si in range(5)]))
+table('face build (goal: 48² ≤ 5 µs; ≤ 1.3×F); runs floor: the finished face\'s one-colour runs of each row, only those written', heads, rows)
 
 rows = [('paint: copy + two hands', [cell(face.get(f'BM_Paint/{si}'), ('copy', copy(si)), ('G', gdi.get(('paint', si))))
                                      for si in range(5)]),

@@ -395,6 +395,74 @@ TEST(SoftwareCanvas, GatheredRowsKeepTheOrderOfRectanglesAndShapes) {
     }
 }
 
+// Rows whose shapes each hold the ones drawn after them (discs on discs,
+// as the target faces draw them) and rows where that breaks at one edge,
+// late in the row or only by a pixel, with and without a ground and under
+// an elliptic clip, on one- and two-pixel images and odd widths.  Rows
+// are resolved (not painted in order) only where the shapes overlap by
+// hundreds of pixels: hence the wide images.
+TEST(SoftwareCanvas, GatheredNestedShapesPaintAsInOrder) {
+    constexpr COLORREF kA = 0x0000FF, kB = 0x00FF00, kC = 0xFF0000, kD = 0x808080;
+    const struct {
+        const char* name;
+        std::function<void(SoftwareCanvas&, int, int)> draw;
+    } cases[] = {
+        {"discs on discs over a ground, one sharing its left edge with the one under it",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillRectangle(0, 0, w, h, kA);
+             c.FillCircle(w / 2, h / 2, w / 2, kB);
+             c.FillCircle(w / 2, h / 2, w / 3, kC);
+             c.FillEllipse(w / 2 - w / 3, h / 2 - 2, w / 2 + 1, h / 2 + 2, kA);
+         }},
+        {"discs on discs, then a box one pixel past the outer disc's right edge",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillRectangle(0, 0, w, h, kA);
+             c.FillCircle(w / 2, h / 2, w / 3, kB);
+             c.FillCircle(w / 2, h / 2, w / 5, kC);
+             c.FillRectangle(w / 2, 0, w / 2 + w / 3 + 2, h / 2, kD);
+         }},
+        {"a box across the whole width inside the nest, one a pixel short of it each side, and a disc",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillRectangle(0, 0, w, h, kA);
+             c.FillCircle(w / 2, h / 2, w / 2, kB);
+             c.FillRectangle(-3, h / 3, w + 3, h / 2 + 1, kC);
+             c.FillRectangle(1, h / 3, w - 1, h / 2 + 1, kB);
+             c.FillCircle(w / 2, h / 2, w / 6, kD);
+         }},
+        {"the same disc twice, and discs side by side on it",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillCircle(w / 2, h / 2, w / 2, kB);
+             c.FillCircle(w / 2, h / 2, w / 2, kC);
+             c.FillCircle(w / 3, h / 2, w / 8, kA);
+             c.FillCircle(2 * w / 3, h / 2, w / 8, kD);
+         }},
+        {"discs on a ground cut to an elliptic clip over another ground",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillRectangle(0, 0, w, h, kD);
+             c.SetClipEllipse(1, 1, w + 1, h + 1);
+             c.FillRectangle(0, 0, w, h, kA);
+             c.FillCircle(w / 2, h / 2, w / 2, kB);
+             c.FillCircle(w / 2, h / 2, w / 4, kC);
+             c.FillRectangle(0, h / 2, w / 2, h / 2 + 2, kB);
+             c.FillCircle(w / 2, 2, 1, kA);
+         }},
+    };
+    const struct {
+        int w, h;
+    } sizes[] = {{1, 1}, {2, 2}, {2, 1}, {65, 9}, {701, 41}, {1000, 34}};
+    for (const auto& test : cases) {
+        for (const auto& size : sizes) {
+            Image plain(size.w, size.h, kBackground), gathered(size.w, size.h, kBackground);
+            SoftwareCanvas a(plain), b(gathered);
+            test.draw(a, size.w, size.h);
+            b.BeginRows();
+            test.draw(b, size.w, size.h);
+            b.EndRows();
+            EXPECT_TRUE(plain.pixels == gathered.pixels) << test.name << ", " << size.w << " x " << size.h;
+        }
+    }
+}
+
 // An image that changes its size while rows are gathered: what was gathered
 // for the old size (spans and bands, plain and cut to an elliptic clip) is
 // dropped, and only what is drawn at the new size is painted.

@@ -9,7 +9,8 @@ With --rows the software canvas gathers its spans and paints them row by
 row (canvas-ops --rows, the path large faces take).  The 'layers' kind
 stacks shapes over a whole-canvas ground with clips set, reset and set
 again; sizes include one- and two-pixel canvases, odd widths and widths
-around the 64-pixel switch of the long fills.
+around the 64-pixel switch of the long fills.  The 'nested' kind stacks
+discs on discs on canvases up to 701 pixels wide.
 
 Each case is a small canvas, a few operations of one kind (sometimes behind
 a rectangular or elliptic clip) and a 'mask' (or 'hex' for images).  The two
@@ -483,13 +484,44 @@ def gen_layers(rng, size):
     return ops
 
 
+def gen_nested(rng, size):
+    """Discs on discs, as the target faces stack them, on wide canvases where
+    the gathered rows resolve them: sometimes over a ground cut to the frame's
+    elliptic clip, with discs off the centre by a pixel, of equal radius, a
+    box poking a pixel out of the nest or across the whole width, and dots."""
+    ops = []
+    if rng.random() < 0.8:
+        ops.append("rect 0 0 %d %d %d" % (size, size, colour(rng)))
+    if rng.random() < 0.4:
+        ops.append("clipellipse %d %d %d %d" % (rng.randint(0, 2), rng.randint(0, 2), size + rng.randint(0, 2),
+                                               size + rng.randint(0, 2)))
+        ops.append("rect 0 0 %d %d %d" % (size, size, colour(rng)))
+    c, r = size // 2, size // 2
+    for _ in range(rng.randint(1, 5)):
+        ops.append("circle %d %d %d %d" % (c + rng.choice([0, 0, 0, -1, 1]), c + rng.choice([0, 0, -1, 1]), r,
+                                           colour(rng)))
+        q = rng.random()
+        if q < 0.15:
+            ops.append("rect %d %d %d %d %d" % (c, c - r // 2, c + r + rng.randint(1, 2), c, colour(rng)))
+        elif q < 0.3:
+            inset = rng.randint(-3, 1)
+            ops.append("rect %d %d %d %d %d" % (inset, c - r // 3, size - inset, c + r // 4, colour(rng)))
+        if rng.random() < 0.8:
+            r = max(0, r - rng.randint(0, max(1, size // 6)))
+    for _ in range(rng.randint(0, 4)):
+        ops.append("circle %d %d %d %d" % (rng.randint(0, size), rng.randint(0, size), rng.randint(0, 9),
+                                           colour(rng)))
+    return ops
+
+
 KINDS = {
     "rect": gen_rect, "ellipse": gen_ellipse, "circle": gen_circle, "region": gen_region,
     "line": gen_line, "poly": gen_poly, "convex": gen_convex, "chord": gen_chord, "stretch": gen_stretch,
-    "copy": gen_copy, "colour": gen_colour, "layers": gen_layers,
+    "copy": gen_copy, "colour": gen_colour, "layers": gen_layers, "nested": gen_nested,
 }
 IMAGE_KINDS = {"stretch", "copy", "colour"}
-TINY_KINDS = {"layers", "rect", "copy", "stretch", "colour"}  # also drawn on 1 to 3 pixel canvases
+TINY_KINDS = {"layers", "rect", "copy", "stretch", "colour", "nested"}  # also drawn on 1 to 3 pixel canvases
+WIDE_SIZES = {"nested": [65, 257, 511, 700, 701]}  # rows resolve only where shapes overlap by hundreds of pixels
 
 
 def split_outputs(text, cases):
@@ -531,7 +563,7 @@ def main():
     for kind in args.kinds.split(","):
         for _ in range(args.cases):
             tiny = [1, 2, 3] if kind in TINY_KINDS else []
-            size = rng.choice([16, 24, 32, 48, 63, 64, 65, 67, 129] + tiny)
+            size = rng.choice(WIDE_SIZES.get(kind, [16, 24, 32, 48, 63, 64, 65, 67, 129]) + tiny)
             cases.append((kind, size, KINDS[kind](rng, size)))
     script = []
     for kind, size, ops in cases:

@@ -282,26 +282,14 @@ bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last, bool ground) {
 // cost several times more once it is out of the nearest caches.  Bands
 // still to be cut to the clip are left whole when cutBands is false.
 void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
+    if (ResolveNestedRow(y, last, ground, cutBands)) return;
     coveredCount_ = 0;
     pieceCount_ = 0;
     std::size_t band = activeBands_.size();
-    for (std::uint32_t k = last;;) {
-        // The later of the row's span k and its latest band not taken yet.
-        if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
-            const GatheredBand& b = bands_[activeBands_[--band]];
-            const auto row = static_cast<std::size_t>(y);
-            const bool cut = b.clipped && cutBands;
-            const std::int32_t left = cut ? std::max(b.left, clipLeft_[row]) : b.left;
-            const std::int32_t right = cut ? std::min(b.right, clipRight_[row]) : b.right;
-            if (left >= right) continue;
-            TakeUncovered(left, right, b.pixel);
-        } else if (k != 0) {
-            const GatheredSpan& s = gathered_[k - 1];
-            TakeUncovered(s.left, s.right, s.pixel);
-            k = s.previous;
-        } else {
-            break;
-        }
+    std::uint32_t k = last;
+    for (Piece q; EarlierShape(y, k, band, cutBands, q);) {
+        if (q.left >= q.right) continue;
+        TakeUncovered(q.left, q.right, q.pixel);
         if (coveredCount_ == 1 && covered_[0].left <= 0 && covered_[0].right >= width_) break;
     }
     if (ground != nullptr) {
@@ -326,6 +314,60 @@ void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel*
             p[j] = p[j - 1];
         p[j] = v;
     }
+}
+
+// The row's latest span (from k back) or band (from band back) not taken
+// yet, the band cut to the row's clip when cutBands: into shape, empty
+// when the cut leaves nothing; false when all are taken.
+bool SoftwareCanvas::EarlierShape(std::int64_t y, std::uint32_t& k, std::size_t& band, bool cutBands,
+                                  Piece& shape) const {
+    if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
+        const GatheredBand& b = bands_[activeBands_[--band]];
+        const auto row = static_cast<std::size_t>(y);
+        const bool cut = b.clipped && cutBands;
+        shape = {cut ? std::max(b.left, clipLeft_[row]) : b.left, cut ? std::min(b.right, clipRight_[row]) : b.right,
+                 b.pixel};
+        return true;
+    }
+    if (k == 0) return false;
+    const GatheredSpan& s = gathered_[k - 1];
+    shape = {s.left, s.right, s.pixel};
+    k = s.previous;
+    return true;
+}
+
+// ResolveRow's pieces when each of the row's spans and bands holds all the
+// later ones (discs on discs, on a ground band): the later ones have then
+// taken just the last one taken, so each leaves a piece either side of it,
+// the left ones found leftward and the right ones rightward from the
+// middle of pieces_, with no intervals kept and nothing to sort.  False as
+// soon as one does not hold the one after it.
+bool SoftwareCanvas::ResolveNestedRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
+    std::size_t band = activeBands_.size();
+    std::uint32_t k = last;
+    Piece q{};
+    do {
+        if (!EarlierShape(y, k, band, cutBands, q)) return false;
+    } while (q.left >= q.right);
+    Piece* p = pieces_.data();
+    // Room for a left piece of each earlier span and band, and the ground's.
+    std::size_t first = (last != 0 ? gathered_[last - 1].count : 0) + activeBands_.size() + 1;
+    std::size_t end = first + 1;
+    std::int32_t left = q.left, right = q.right;
+    p[first] = q;
+    while ((left > 0 || right < width_) && EarlierShape(y, k, band, cutBands, q)) {
+        if (q.left >= q.right) continue;
+        if (q.left > left || q.right < right) return false;
+        if (q.left < left) p[--first] = {q.left, left, q.pixel};
+        if (q.right > right) p[end++] = {right, q.right, q.pixel};
+        left = q.left;
+        right = q.right;
+    }
+    if (ground != nullptr && left > 0) p[--first] = {0, left, *ground};
+    if (ground != nullptr && right < width_) p[end++] = {right, static_cast<std::int32_t>(width_), *ground};
+    std::copy(p + first, p + end, p);
+    pieceCount_ = end - first;
+    return true;
 }
 
 // The part of [left, right) no later span has taken becomes pieces of this

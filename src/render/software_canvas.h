@@ -157,6 +157,8 @@ private:
     void DropGathered();
     std::int64_t ActivateBands(std::int64_t y);
     void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands = true);
+    bool ResolveNestedRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands);
+    bool EarlierShape(std::int64_t y, std::uint32_t& k, std::size_t& band, bool cutBands, Piece& shape) const;
     bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
     void CutBandPieces(std::int64_t y, const Pixel* ground);
     // Whole rows of one colour waiting to be filled as one block.
