@@ -293,7 +293,7 @@ void BM_ResidentMemory(benchmark::State& state) {
     const std::vector<Program> programs = Clocks();
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    std::vector<std::vector<double>> rss(programs.size()), anon(programs.size());
+    std::vector<std::vector<double>> rss(programs.size()), anon(programs.size()), shared(programs.size());
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
@@ -308,6 +308,7 @@ void BM_ResidentMemory(benchmark::State& state) {
                 const std::string status = "/proc/" + std::to_string(s.pid) + "/status";
                 rss[i].push_back(static_cast<double>(StatusField(status, "VmRSS")));
                 anon[i].push_back(static_cast<double>(StatusField(status, "RssAnon")));
+                shared[i].push_back(static_cast<double>(StatusField(status, "RssShmem")));
                 Stop(s);
             }
         }
@@ -318,6 +319,8 @@ void BM_ResidentMemory(benchmark::State& state) {
     for (std::size_t i = 0; i < programs.size(); ++i) {
         state.counters[Key(programs[i].name, "_VmRSS_kB")] = Median(rss[i]);
         state.counters[Key(programs[i].name, "_RssAnon_kB")] = Median(anon[i]);
+        // Memory shared with the X server (the window's image, when large).
+        state.counters[Key(programs[i].name, "_RssShmem_kB")] = Median(shared[i]);
         state.counters[Key(programs[i].name, "_RSS_over_images_kB")] = Median(rss[i]) - images_kB;
     }
 }

@@ -43,8 +43,6 @@ public:
     // previous one first: its shared segment, if any, goes now.  The image
     // is valid until the next call or the end of this object.
     QImage NewImage(QSize size);
-    // Whether `image` lives in the shared segment.
-    bool Shares(const QImage& image) const;
     // Sends `area` of the image (the whole window's) to the same place on
     // the window.
     void Put(const QImage& image, const QRect& area);
@@ -59,6 +57,8 @@ private:
     // A segment of `bytes` the server has attached, or null.
     std::unique_ptr<Segment> Share(std::size_t bytes);
     bool ServerShares();
+    // Whether `image` lives in the shared segment.
+    bool Shares(const QImage& image) const;
     void PutShared(const QImage& image, const QRect& area);
     void PutInRequests(const QImage& image, const QRect& area);
 
