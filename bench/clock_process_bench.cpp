@@ -6,7 +6,7 @@
 // tests/e2e/x11-probe, and Xvfb.  SORIKA_BENCH_CLOCKS names other clock
 // programs to measure side by side (an older build's, say).
 //
-//   bench/clock_process_bench                                  everything (13 idle minutes)
+//   bench/clock_process_bench                                  everything (16 idle minutes and more)
 //   bench/clock_process_bench --benchmark_filter='First|Memory'  the quick ones
 #include <benchmark/benchmark.h>
 
@@ -293,7 +293,7 @@ void BM_ResidentMemory(benchmark::State& state) {
     const std::vector<Program> programs = Clocks();
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    std::vector<std::vector<double>> rss(programs.size()), anon(programs.size());
+    std::vector<std::vector<double>> rss(programs.size()), anon(programs.size()), shared(programs.size());
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
@@ -308,6 +308,7 @@ void BM_ResidentMemory(benchmark::State& state) {
                 const std::string status = "/proc/" + std::to_string(s.pid) + "/status";
                 rss[i].push_back(static_cast<double>(StatusField(status, "VmRSS")));
                 anon[i].push_back(static_cast<double>(StatusField(status, "RssAnon")));
+                shared[i].push_back(static_cast<double>(StatusField(status, "RssShmem")));
                 Stop(s);
             }
         }
@@ -318,6 +319,8 @@ void BM_ResidentMemory(benchmark::State& state) {
     for (std::size_t i = 0; i < programs.size(); ++i) {
         state.counters[Key(programs[i].name, "_VmRSS_kB")] = Median(rss[i]);
         state.counters[Key(programs[i].name, "_RssAnon_kB")] = Median(anon[i]);
+        // Memory shared with the X server (the window's image, when large).
+        state.counters[Key(programs[i].name, "_RssShmem_kB")] = Median(shared[i]);
         state.counters[Key(programs[i].name, "_RSS_over_images_kB")] = Median(rss[i]) - images_kB;
     }
 }
@@ -328,37 +331,54 @@ BENCHMARK(BM_ResidentMemory)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Every clock started at once and left idle side by side; its wake-ups
-// (voluntary context switches of all its threads) over the time.  Arg: the
-// idle time in seconds.
+// The clocks left idle side by side, started at once, each its wake-ups
+// (voluntary context switches of all its threads and of its main thread)
+// over the time.  Clocks too tall to lie one below the other are measured
+// one after another instead (a clock started over another might never be
+// seen to paint).  Args: the idle time in seconds, the outer width and
+// height.
 void BM_IdleWakeUps(benchmark::State& state) {
     if (!TheDisplay().ok()) {
         state.SkipWithError("no Xvfb");
         return;
     }
     const std::vector<Program> programs = Clocks();
-    for (auto _ : state) {
+    const int w = static_cast<int>(state.range(1));
+    const int h = static_cast<int>(state.range(2));
+    const bool together = static_cast<int>(programs.size()) * 60 + h <= kScreenHeight;
+    const auto idle = [&](std::size_t first, std::size_t last) {
         std::vector<Started> started;
-        std::vector<pid_t> pids;
-        for (std::size_t i = 0; i < programs.size(); ++i) {
-            started.push_back(Start(programs[i], 48, 48, static_cast<int>(i) * 60));
-            pids.push_back(started.back().pid);
-        }
+        for (std::size_t i = first; i < last; ++i)
+            started.push_back(Start(programs[i], w, h, static_cast<int>(i - first) * 60));
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        std::vector<long> all0(pids.size()), main0(pids.size());
-        for (std::size_t i = 0; i < pids.size(); ++i)
-            all0[i] = WakeUps(pids[i], &main0[i]);
+        std::vector<long> all0(started.size()), main0(started.size());
+        for (std::size_t k = 0; k < started.size(); ++k)
+            all0[k] = WakeUps(started[k].pid, &main0[k]);
         std::this_thread::sleep_for(std::chrono::seconds(state.range(0)));
         const double minutes = static_cast<double>(state.range(0)) / 60.0;
-        for (std::size_t i = 0; i < pids.size(); ++i) {
+        for (std::size_t k = 0; k < started.size(); ++k) {
             long main1 = 0;
-            const long all1 = WakeUps(pids[i], &main1);
-            state.counters[Key(programs[i].name, "_all_per_minute")] = static_cast<double>(all1 - all0[i]) / minutes;
-            state.counters[Key(programs[i].name, "_main_per_minute")] = static_cast<double>(main1 - main0[i]) / minutes;
-            Stop(started[i]);
+            const long all1 = WakeUps(started[k].pid, &main1);
+            const std::string& name = programs[first + k].name;
+            state.counters[Key(name, "_all_per_minute")] = static_cast<double>(all1 - all0[k]) / minutes;
+            state.counters[Key(name, "_main_per_minute")] = static_cast<double>(main1 - main0[k]) / minutes;
+            Stop(started[k]);
+        }
+    };
+    for (auto _ : state) {
+        if (together) {
+            idle(0, programs.size());
+        } else {
+            for (std::size_t i = 0; i < programs.size(); ++i)
+                idle(i, i + 1);
         }
     }
 }
-BENCHMARK(BM_IdleWakeUps)->Arg(180)->Arg(600)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWakeUps)
+    ->Args({180, 48, 48})
+    ->Args({600, 48, 48})
+    ->Args({180, 3848, 2168})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -32,13 +32,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server of its own on a free display number (Xvfb picks it).  It does
-# not reset when its last client leaves: a reset drops the connections that
-# arrive meanwhile, and a probe or the clock could meet it.
+# An X server of its own on a free display number (Xvfb picks it), with any
+# further arguments Xvfb is given.  It does not reset when its last client
+# leaves: a reset drops the connections that arrive meanwhile, and a probe
+# or the clock could meet it.
 start_xvfb() {
   local fifo="$E2E_TMP/displayfd"
+  rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset -br 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset -br "$@" 3>"$fifo" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local n
@@ -61,6 +63,13 @@ wait_window() {
 
 refresh_geometry() {
   read -r WX WY WW WH <<<"$("$X11_PROBE" geometry "$WIN")"
+}
+
+# Ends the X server start_xvfb started.
+stop_xvfb() {
+  kill "$XVFB_PID"
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
 }
 
 # Ends the clock as the session's end does and checks its exit code.

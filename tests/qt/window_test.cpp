@@ -399,6 +399,41 @@ TEST(QtClockWindow, ShowsTheClockPaintedOutsideAPaintMessageWithoutPaintingAgain
     }
 }
 
+// A paint event while the window's image is current (an expose, the
+// window uncovered) shows the image again without painting the clock; once
+// the frame, the shape or the size has changed the image is stale, and the
+// next paint event paints the clock, once.
+TEST(QtClockWindow, AnExposeOfTheCurrentImagePaintsTheClockOnlyWhenTheImageIsStale) {
+    QtClock c(0, 0, 61, 47, 1);
+    SpinUntil([&] { return c.window->windowHandle()->isExposed() && c.handler.paints > 0; });
+    QCoreApplication::processEvents();
+    const auto paintsFor = [&](const std::function<void()>& change) {
+        const int before = c.handler.paints;
+        change();
+        QCoreApplication::processEvents();
+        c.window->repaint(QRect(3, 5, 20, 9));  // an expose of part of it
+        c.window->repaint();                    // and of the whole
+        QCoreApplication::processEvents();
+        return c.handler.paints - before;
+    };
+    EXPECT_EQ(paintsFor([] {}), 0) << "current";
+    // The clock painting outside a paint message keeps the image current.
+    EXPECT_EQ(paintsFor([&] { RebuildFace(*c.clock, c.window); }), 0) << "rebuilt";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } stale[] = {
+        {"frame", [&] { c.window->FrameChanged(); }},
+        {"shape", [&] { c.window->SetEllipticShape(Rect{4, 4, 56, 42}); }},
+        {"shape removed", [&] { c.window->RemoveShape(); }},
+        {"size", [&] { c.window->windowHandle()->resize(70, 50); }},
+    };
+    for (const Case& k : stale) {
+        EXPECT_EQ(paintsFor(k.change), 1) << k.what;
+        EXPECT_EQ(paintsFor([] {}), 0) << "current after " << k.what;
+    }
+}
+
 TEST(QtSessionEnd, SigtermIsTheEndOfTheSession) {
     QtClock c(30, 40, 48, 48);
     ::raise(SIGTERM);

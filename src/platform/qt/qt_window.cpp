@@ -128,6 +128,8 @@ QtClockWindow::QtClockWindow(WindowHandler& handler, const SystemMetrics& metric
 
 QtClockWindow::~QtClockWindow() {
     originWatch_.reset();
+    // The image may lie in memory the X image object shares: it goes first.
+    windowImage_ = QImage();
     x11Image_.reset();
     timers_.clear();
 }
@@ -172,7 +174,10 @@ void QtClockWindow::SizeWindowImage() {
     const int s = DeviceScale();
     const QSize device = size() * s;
     if (windowImage_.size() == device && windowImage_.devicePixelRatio() == s) return;
-    windowImage_ = QImage(device, QImage::Format_RGB32);
+    imageCurrent_ = false;
+    // The old image goes first: never two full-size images at once.
+    windowImage_ = QImage();
+    windowImage_ = x11Image_ ? x11Image_->NewImage(device) : QImage(device, QImage::Format_RGB32);
     // The frame is drawn in the toolkit's units, as on the widget itself.
     windowImage_.setDevicePixelRatio(s);
     // Until the clock paints them its pixels show the button face, the
@@ -182,6 +187,8 @@ void QtClockWindow::SizeWindowImage() {
 
 PixelRows QtClockWindow::ClientRows() {
     SizeWindowImage();
+    // The clock draws into the rows: the server has read them first.
+    if (x11Image_) x11Image_->AwaitRead();
     const QSize c = ClientSize();
     const int s = DeviceScale();
     const int x0 = fx_ * s;
@@ -209,7 +216,7 @@ QPaintEngine* QtClockWindow::paintEngine() const {
 
 void QtClockWindow::ShowRows(int top, int rows) {
     if (x11Image_) {
-        x11Image_->PutRows(windowImage_, top, rows);
+        x11Image_->Put(windowImage_, QRect(0, top, windowImage_.width(), rows));
         return;
     }
     // The toolkit's backing store gets the image through a paint event.
@@ -233,6 +240,7 @@ void QtClockWindow::MoveTo(int x, int y) { MoveOrigin(QPoint(x, y)); }
 
 void QtClockWindow::SetEllipticShape(const Rect& box) {
     shaped_ = true;
+    imageCurrent_ = false;
     shapeBox_ = box;
     ApplyRoundShape();
     update();
@@ -240,12 +248,16 @@ void QtClockWindow::SetEllipticShape(const Rect& box) {
 
 void QtClockWindow::RemoveShape() {
     shaped_ = false;
+    imageCurrent_ = false;
     shapeBox_ = {};
     ApplyRoundShape();
     update();
 }
 
-void QtClockWindow::FrameChanged() { update(); }
+void QtClockWindow::FrameChanged() {
+    imageCurrent_ = false;
+    update();
+}
 
 void QtClockWindow::SetTopMost(bool topMost) {
     Qt::WindowFlags flags = windowFlags();
@@ -315,19 +327,20 @@ void QtClockWindow::DrawFrame(QPainter& painter) {
     painter.setClipping(false);
 }
 
-void QtClockWindow::paintEvent(QPaintEvent*) {
+void QtClockWindow::paintEvent(QPaintEvent* event) {
     SizeWindowImage();
-    if (!showingSurface_) {
-        if (!shaped_) {
-            QPainter frame(&windowImage_);
-            DrawFrame(frame);
-        }
-        if (!destroyed_) Deliver(msg::Paint{});
-    }
-    if (x11Image_) {
-        x11Image_->PutRows(windowImage_, 0, windowImage_.height());
-    } else {
+    // An image still current (an expose, the window shown again) is shown
+    // as it is; a stale one is composed anew and shown whole.
+    const bool compose = !showingSurface_ && !imageCurrent_;
+    if (compose) ComposeWindowImage();
+    if (!x11Image_) {
         QPainter(this).drawImage(0, 0, windowImage_);
+    } else if (compose) {
+        x11Image_->Put(windowImage_, windowImage_.rect());
+    } else {
+        const int s = DeviceScale();
+        for (const QRect& r : event->region())
+            x11Image_->Put(windowImage_, QRect(r.topLeft() * s, r.size() * s));
     }
     if (!painted_) {
         painted_ = true;
@@ -336,6 +349,17 @@ void QtClockWindow::paintEvent(QPaintEvent*) {
         // system is told of it when it is set.
         QMetaObject::invokeMethod(qApp, &SetProgramIcon, Qt::QueuedConnection);
     }
+}
+
+void QtClockWindow::ComposeWindowImage() {
+    if (x11Image_) x11Image_->AwaitRead();
+    if (!shaped_) {
+        QPainter frame(&windowImage_);
+        DrawFrame(frame);
+    }
+    if (destroyed_) return;
+    Deliver(msg::Paint{});
+    imageCurrent_ = true;
 }
 
 void QtClockWindow::resizeEvent(QResizeEvent*) {

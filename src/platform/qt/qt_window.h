@@ -18,7 +18,9 @@
 //   shown), and ShowSurface puts the client's rows on the screen.  On X11
 //   the image goes straight to the X window (qt_x11_image.h), so the
 //   toolkit keeps no backing store of its own; elsewhere a paint event
-//   copies it into the toolkit's;
+//   copies it into the toolkit's.  A paint event while the image is
+//   current (nothing changed since the clock last painted it: an expose)
+//   only shows the exposed part again, without painting the clock;
 // - every pointer movement over the window, its entering and every button
 //   press run the hit test; Caption drags the window, edge codes resize it,
 //   Nowhere swallows the press; releases and double clicks over non-client
@@ -156,6 +158,8 @@ private:
     // show the button face, the class's background), and its client rows.
     void SizeWindowImage();
     PixelRows ClientRows();
+    // The frame and the clock drawn into the image: it is current again.
+    void ComposeWindowImage();
     // Puts the image's rows from `top` (device pixels) on the screen.
     void ShowRows(int top, int rows);
     void DeliverSizeIfChanged();
@@ -183,6 +187,9 @@ private:
     QImage windowImage_;  // the whole window in device pixels
     std::unique_ptr<X11WindowImage> x11Image_;
     bool showingSurface_ = false;  // a paint event that only shows the image
+    // The image shows the window as it is: the clock painted it since its
+    // size, shape or frame last changed.
+    bool imageCurrent_ = false;
     bool painted_ = false;         // the first frame is out
     QSize deliveredClient_{-1, -1};
     bool destroyed_ = false;
