@@ -294,13 +294,14 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     // rows as the row before copy the one made last (built, columns x0 on).
     // A gather whose stores stay aligned from row to row instead stores each
     // block into up to kStoreRows whole rows of the same sources at once, and
-    // never copies a whole row: storing a vector again costs less than
-    // reading a row back.
+    // after kStoreRows of them gathers the next whole rows again: storing a
+    // vector again costs less than reading a row back.
     const std::ptrdiff_t stride = rows_.stride;
     const bool manyRows = plan.kind == StretchColumns::kBlocks && stride % kGatherBlock == 0;
     const auto whole = [&](std::int64_t y) { return clipLeft_[y] <= x0 && clipRight_[y] >= x1; };
     Run cached{-1, -1};
     const Pixel* built = nullptr;
+    std::int64_t regather = -1;  // the row after kStoreRows rows made at once
     SourceWalk rowWalk(y0, imageHeight, dh, height < 0);
     for (std::int64_t y = y0; y < y1; ++y) {
         const Run rows = rowWalk.Next();
@@ -309,7 +310,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
         if (left >= right) continue;
         Pixel* const out = Row(y) + x0;
         const bool cut = left != x0 || right != x1;
-        if (rows.first != cached.first || rows.last != cached.last || (manyRows && !cut)) {
+        if (rows.first != cached.first || rows.last != cached.last || (y == regather && !cut)) {
             cached = rows;
             const std::size_t count = manyRows && !cut ? RowsAlike(rowWalk, rows, y, y1, whole) : 1;
             Pixel* const into = cut ? rowBuffer_.data() : out;
@@ -319,6 +320,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
                 for (std::size_t k = 1; k < count; ++k, ++y)
                     rowWalk.Next();
                 built = Row(y) + x0;
+                regather = count == kStoreRows ? y + 1 : -1;
                 continue;
             }
             built = into;
