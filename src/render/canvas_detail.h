@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -86,10 +87,11 @@ void AndRows(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n);
 void AndPairs(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n);
 
 // Block b of kGatherBlock pixels of out takes pixel lanes[k] of the
-// kGatherBlock pixels of in from from[b] on, for each of its pixels k.
+// kGatherBlock pixels of in from from[b] on, for each of its pixels k; the
+// same in each of the rows rows of out, stride pixels apart.
 constexpr std::size_t kGatherBlock = 16;
-void GatherBlocks(Pixel* out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
-                  std::size_t blocks);
+void GatherBlocks(Pixel* out, std::ptrdiff_t stride, std::size_t rows, const Pixel* in, const std::int32_t* from,
+                  const Pixel* lanes, std::size_t blocks);
 
 // Block b of kGatherBlock pixels of out: pixel k is the AND of pixels
 // lanes[2b kGatherBlock + k] and lanes[(2b + 1) kGatherBlock + k] of the

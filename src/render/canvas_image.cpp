@@ -24,6 +24,9 @@ struct Run {
     std::int64_t last;  // exclusive
 };
 
+// The most rows a gather stores into at once.
+constexpr std::size_t kStoreRows = 4;
+
 // The sources of destinations i, i + 1, i + 2, ... in turn, without a
 // division past the first.  Enlarging, destination i's source is
 // floor(((2i + 1) s - 1) / 2d); shrinking, the first source of destination k
@@ -58,6 +61,18 @@ private:
     std::int64_t den_, stepQ_, stepR_;
     std::int64_t q_ = 0, r_ = 0;
 };
+
+// How many rows from y on (before end, up to kStoreRows) take the source
+// rows of y and are whole(row): ahead walks on from y + 1.
+template <class Whole>
+std::size_t RowsAlike(SourceWalk ahead, Run rows, std::int64_t y, std::int64_t end, Whole whole) {
+    std::size_t count = 1;
+    for (std::int64_t next = y + 1; count < kStoreRows && next < end && whole(next); ++next, ++count) {
+        const Run run = ahead.Next();
+        if (run.first != rows.first || run.last != rows.last) break;
+    }
+    return count;
+}
 
 // The source rows of one destination row (n pixels from column first on) as
 // two rows whose AND they are, so that the columns' own pass can AND them
@@ -209,8 +224,11 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
 // pixel a column (in blocks), each pair ANDed, or every column the AND of
 // two windows that cover its sources between them (no column takes more
 // than twice the window; in blocks where they lie close enough).  Windows
-// are made from the folded row (a and b the same).
-void SoftwareCanvas::StretchRow(const Pixel* a, const Pixel* b, const StretchColumns& plan, Pixel* out) {
+// are made from the folded row (a and b the same).  One source pixel a
+// column stores each block into all rows (stride pixels apart) at once; the
+// other kinds make one row (rows is 1).
+void SoftwareCanvas::StretchRow(const Pixel* a, const Pixel* b, const StretchColumns& plan, Pixel* out,
+                                std::ptrdiff_t stride, std::size_t rows) {
     // Raw pointers and copies: the pixel stores must not make the compiler
     // reload the plan on every step.
     const SourceRun* runs = columns_.data();
@@ -231,7 +249,7 @@ void SoftwareCanvas::StretchRow(const Pixel* a, const Pixel* b, const StretchCol
             } else if (picks) {
                 AndPickBlocks(at, a, b, from + k, lanes + k * lanesPerBlock, n);
             } else {
-                GatherBlocks(at, a, from + k, lanes + k * lanesPerBlock, n);
+                GatherBlocks(at, stride, rows, a, from + k, lanes + k * lanesPerBlock, n);
             }
         };
         blocks(out, 0, 1);
@@ -274,8 +292,16 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     // A row the clip leaves whole is made in place; one it cuts is made in
     // rowBuffer_ and its visible part copied.  Rows from the same source
     // rows as the row before copy the one made last (built, columns x0 on).
+    // A gather whose stores stay aligned from row to row instead stores each
+    // block into up to kStoreRows whole rows of the same sources at once, and
+    // after kStoreRows of them gathers the next whole rows again: storing a
+    // vector again costs less than reading a row back.
+    const std::ptrdiff_t stride = rows_.stride;
+    const bool manyRows = plan.kind == StretchColumns::kBlocks && stride % kGatherBlock == 0;
+    const auto whole = [&](std::int64_t y) { return clipLeft_[y] <= x0 && clipRight_[y] >= x1; };
     Run cached{-1, -1};
     const Pixel* built = nullptr;
+    std::int64_t regather = -1;  // the row after kStoreRows rows made at once
     SourceWalk rowWalk(y0, imageHeight, dh, height < 0);
     for (std::int64_t y = y0; y < y1; ++y) {
         const Run rows = rowWalk.Next();
@@ -283,17 +309,24 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
         const std::int64_t right = std::min<std::int64_t>(clipRight_[y], x1);
         if (left >= right) continue;
         Pixel* const out = Row(y) + x0;
-        const bool whole = left == x0 && right == x1;
-        if (rows.first != cached.first || rows.last != cached.last) {
+        const bool cut = left != x0 || right != x1;
+        if (rows.first != cached.first || rows.last != cached.last || (y == regather && !cut)) {
             cached = rows;
-            Pixel* const into = whole ? out : rowBuffer_.data();
+            const std::size_t count = manyRows && !cut ? RowsAlike(rowWalk, rows, y, y1, whole) : 1;
+            Pixel* const into = cut ? rowBuffer_.data() : out;
             const RowPair pair = CombineRows(image, rows, plan.first, plan.width, andBuffer_.data(), plan.fold);
-            StretchRow(pair.a, pair.b, plan, into);
+            StretchRow(pair.a, pair.b, plan, into, stride, count);
+            if (!cut) {
+                for (std::size_t k = 1; k < count; ++k, ++y)
+                    rowWalk.Next();
+                built = Row(y) + x0;
+                regather = count == kStoreRows ? y + 1 : -1;
+                continue;
+            }
             built = into;
-            if (whole) continue;
         }
         CopyPixels(out + (left - x0), built + (left - x0), static_cast<std::size_t>(right - left));
-        if (whole) built = out;
+        if (!cut) built = out;
     }
 }
 

@@ -3,6 +3,7 @@
 // only ever written as Pixel or as bytes.  Where the system can pick a function's variant at load time, the
 // widest vector stores the processor has are used: they reach memset's speed, which the baseline's 16-byte
 // stores do not.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -93,24 +94,25 @@ SORIKA_WIDEST_VECTORS void AndPairs(Pixel* out, const Pixel* a, const Pixel* b, 
 }
 
 // Sixteen pixels at a time, each block one shuffle of the sixteen source
-// pixels from from[b] on.  Clang has no shuffle by a mask known only at run
-// time: it reads the same block and picks its lanes one by one.
-SORIKA_WIDEST_VECTORS void GatherBlocks(Pixel* out, const Pixel* in, const std::int32_t* from,
-                                        const Pixel* lanes, std::size_t blocks) {
+// pixels from from[b] on, stored into every row.  Clang has no shuffle by a
+// mask known only at run time: it reads the same block and picks its lanes
+// one by one.
+SORIKA_WIDEST_VECTORS void GatherBlocks(Pixel* out, std::ptrdiff_t stride, std::size_t rows, const Pixel* in,
+                                        const std::int32_t* from, const Pixel* lanes, std::size_t blocks) {
     for (std::size_t b = 0; b < blocks; ++b) {
 #if defined(__clang__)
         Pixel v[kGatherBlock];
-        std::memcpy(v, in + from[b], sizeof v);
         for (std::size_t k = 0; k < kGatherBlock; ++k)
-            out[b * kGatherBlock + k] = v[lanes[b * kGatherBlock + k] % kGatherBlock];
+            v[k] = in[from[b] + lanes[b * kGatherBlock + k] % kGatherBlock];
 #else
         static_assert(sizeof(PixelLanes) == kGatherBlock * sizeof(Pixel));
         PixelLanes v, m;
         std::memcpy(&v, in + from[b], sizeof v);
         std::memcpy(&m, lanes + b * kGatherBlock, sizeof m);
         v = __builtin_shuffle(v, m);
-        std::memcpy(out + b * kGatherBlock, &v, sizeof v);
 #endif
+        for (std::size_t r = 0; r < rows; ++r)
+            std::memcpy(out + static_cast<std::ptrdiff_t>(r) * stride + b * kGatherBlock, &v, sizeof v);
     }
 }
 

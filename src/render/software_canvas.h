@@ -213,7 +213,8 @@ private:
     bool ClipEmpty() const { return clipTop_ >= clipBottom_; }
     struct StretchColumns;  // canvas_image.cpp
     StretchColumns PlanStretchColumns(std::int64_t x0, std::int64_t x1, int width, int imageWidth, std::size_t phase);
-    void StretchRow(const Pixel* a, const Pixel* b, const StretchColumns& plan, Pixel* out);
+    void StretchRow(const Pixel* a, const Pixel* b, const StretchColumns& plan, Pixel* out, std::ptrdiff_t stride,
+                    std::size_t rows);
 
     Image* image_ = nullptr;  // followed through its resizes; null for rows given at construction
     PixelRows rows_;          // the pixels drawn on: the image's, taken anew at each operation

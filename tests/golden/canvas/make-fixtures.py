@@ -286,7 +286,8 @@ def stretches():
     four blocks' width), onto one pixel plain and mirrored, and a different
     factor along each axis; stretches up from sources 16 pixels wide and
     more, plain and under clips that cut some rows of a source row and not
-    others.  Each source pixel has one or two of its 24 bits cleared, so an
+    others, and onto rows of whole blocks, where one gather makes several
+    rows.  Each source pixel has one or two of its 24 bits cleared, so an
     AND that takes in a pixel too many or too few shows."""
     import random
     rng = random.Random(14)
@@ -327,7 +328,17 @@ def stretches():
         # widths, clipped to an odd first column, under an ellipse
         (19, 2, 65, 2, 19, 2, None), (16, 2, 64, 2, 16, 2, None), (30, 2, 125, 2, 30, 2, None),
         (23, 3, 81, 7, 23, 3, None), (40, 2, 130, 2, 40, 2, "cliprect 3 0 37 2"),
-        (40, 6, 130, 17, 40, 6, "clipellipse -3 0 43 6")]
+        (40, 6, 130, 17, 40, 6, "clipellipse -3 0 43 6"),
+        # up onto rows whose width is a whole number of blocks, so one gather
+        # stores into several rows: one to nine rows a source row (four at a
+        # time), one block a row, one- and two-pixel sources, clipped to an
+        # odd first column, rows cut by an ellipse before, inside and after
+        # such a group, past the canvas's bottom; beside rows of odd widths
+        (32, 9, 20, 9, 32, 9, None), (32, 8, 20, 4, 32, 8, None), (32, 9, 20, 3, 32, 9, None),
+        (32, 12, 20, 3, 32, 12, None), (32, 15, 20, 3, 32, 15, None), (32, 18, 19, 2, 32, 18, None),
+        (16, 10, 16, 2, 16, 10, None), (32, 9, 1, 1, 32, 9, None), (32, 11, 2, 2, 32, 11, None),
+        (48, 10, 30, 2, 48, 10, "cliprect 3 0 45 10"), (32, 14, 17, 3, 32, 14, "clipellipse -8 0 40 14"),
+        (32, 10, 18, 3, 32, 20, None), (33, 10, 17, 2, 33, 10, None), (31, 9, 17, 2, 31, 9, None)]
     ops = ["# StretchBlt: " + " ".join(stretches.__doc__.split())]
     for cw, ch, sw, sh, dw, dh, clip in cases:
         ops += ["size %d %d %s" % (cw, ch, BG)] + image(sw, sh) + ([clip] if clip else [])
