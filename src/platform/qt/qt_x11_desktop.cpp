@@ -40,8 +40,8 @@ public:
     void Ask(xcb_connection_t* connection) {
         if (connection_ != nullptr) return;
         static constexpr const char* kNames[kAtomCount] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-                                                          "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP",
-                                                          "_MOTIF_WM_HINTS"};
+                                                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP",
+                                                           "_MOTIF_WM_HINTS"};
         connection_ = connection;
         for (int i = 0; i < kAtomCount; ++i) {
             const char* name = kNames[i];
@@ -128,7 +128,8 @@ void ShowOnEveryDesktop(QWidget* window) {
     const xcb_atom_t state = atoms.Get(c, kWmState);
     const xcb_atom_t skip[2] = {atoms.Get(c, kSkipTaskbar), atoms.Get(c, kSkipPager)};
     const xcb_atom_t desktop = atoms.Get(c, kWmDesktop);
-    if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE || skip[1] == XCB_ATOM_NONE || desktop == XCB_ATOM_NONE)
+    if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE || skip[1] == XCB_ATOM_NONE ||
+        desktop == XCB_ATOM_NONE)
         return;
     // Qt keeps the state atoms it does not manage itself when it maps.
     xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skip);
@@ -166,8 +167,8 @@ bool SetDeviceShape(QWidget* window, const Region* deviceRegion) {
                                  static_cast<std::uint16_t>(s.right - s.left), 1});
         }
         // One rectangle a row, rows in increasing y: already YXBanded.
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
-                             static_cast<std::uint32_t>(rects.size()), rects.data());
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0,
+                             0, static_cast<std::uint32_t>(rects.size()), rects.data());
     }
     xcb_flush(c);
     return true;

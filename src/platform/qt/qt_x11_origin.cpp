@@ -20,19 +20,24 @@ std::unique_ptr<X11OriginWatch> X11OriginWatch::Start(unsigned long window, QObj
     // and its first frame need not wait for the answer.
     const xcb_query_tree_cookie_t tree = xcb_query_tree(connection, static_cast<xcb_window_t>(window));
     xcb_flush(connection);
-    auto watch = std::make_unique<X11OriginWatch>(connection, static_cast<std::uint32_t>(window), tree.sequence,
-                                                  context, std::move(check));
+    auto watch = std::make_unique<X11OriginWatch>(connection, static_cast<std::uint32_t>(window),
+                                                  tree.sequence, context, std::move(check));
     QCoreApplication::instance()->installNativeEventFilter(watch.get());
     return watch;
 }
 
 X11OriginWatch::X11OriginWatch(xcb_connection_t* connection, std::uint32_t window, unsigned treeAsked,
                                QObject* context, std::function<void()> check)
-    : connection_(connection), window_(window), treeAsked_(treeAsked), context_(context), check_(std::move(check)) {}
+    : connection_(connection),
+      window_(window),
+      treeAsked_(treeAsked),
+      context_(context),
+      check_(std::move(check)) {}
 
 void X11OriginWatch::TakeFirstTree() {
     if (!treeAsked_) return;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree_cookie_t{*treeAsked_}, nullptr);
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection_, xcb_query_tree_cookie_t{*treeAsked_}, nullptr);
     treeAsked_.reset();
     if (tree == nullptr) return;  // the window is gone: no origin, no frames
     root_ = tree->root;
