@@ -37,12 +37,14 @@ enum AtomName { kWmState, kSkipTaskbar, kSkipPager, kWmDesktop, kMotifWmHints, k
 
 class DesktopAtoms {
 public:
+    // Once a connection (a new one asks again).
     void Ask(xcb_connection_t* connection) {
-        if (connection_ != nullptr) return;
+        if (connection_ == connection) return;
         static constexpr const char* kNames[kAtomCount] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
                                                            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP",
                                                            "_MOTIF_WM_HINTS"};
         connection_ = connection;
+        answered_ = false;
         for (int i = 0; i < kAtomCount; ++i) {
             const char* name = kNames[i];
             asked_[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
