@@ -237,12 +237,24 @@ long WakeUps(pid_t pid, long* mainThread) {
     return total;
 }
 
+// Each clock's time over the bare widget's (the last program) in the same
+// round, the median over the rounds: a load that comes and goes on the
+// machine falls on both starts of a round alike.
+double MedianOfRatios(const std::vector<double>& clock, const std::vector<double>& bare) {
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < clock.size() && r < bare.size(); ++r)
+        if (bare[r] > 0) ratios.push_back(clock[r] / bare[r]);
+    return Median(ratios);
+}
+
 // The clocks and the bare widget started in turn, the order turned round
 // each round; medians of the rounds, and each clock's median over the
-// widget's; beside the wall time, the processor time each had used when
-// its frame was seen (less disturbed by other load on the machine).  Args:
-// the rounds, and whether settings are stored (1: a later start at the
-// first start's size and place; 0: the first start, which creates them).
+// widget's (and the median of its ratios round by round); beside the wall
+// time, the processor time each had used when its frame was seen (less
+// disturbed by other load on the machine).  Args: the rounds (or
+// SORIKA_BENCH_ROUNDS), and whether settings are stored (1: a later start
+// at the first start's size and place; 0: the first start, which creates
+// them).
 void BM_ExecToFirstFrame(benchmark::State& state) {
     if (!TheDisplay().ok()) {
         state.SkipWithError("no Xvfb");
@@ -251,8 +263,12 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     std::vector<Program> programs = Clocks();
     programs.push_back(BareWidget());
     std::vector<std::vector<double>> ms(programs.size()), cpu(programs.size());
+    const char* roundsAsked = std::getenv("SORIKA_BENCH_ROUNDS");
+    const int rounds = roundsAsked != nullptr && std::atoi(roundsAsked) > 0
+                           ? std::atoi(roundsAsked)
+                           : static_cast<int>(state.range(0));
     for (auto _ : state) {
-        for (int round = 0; round < state.range(0); ++round) {
+        for (int round = 0; round < rounds; ++round) {
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t i = round % 2 == 0 ? k : programs.size() - 1 - k;
                 const Started s = state.range(1) != 0 ? Start(programs[i], 48, 48) : Start(programs[i]);
@@ -276,6 +292,8 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
         if (!programs[i].bare) {
             state.counters[Key(programs[i].name, "_x_bare")] = Median(ms[i]) / bare;
             state.counters[Key(programs[i].name, "_cpu_x_bare")] = Median(cpu[i]) / Median(cpu.back());
+            state.counters[Key(programs[i].name, "_x_bare_paired")] = MedianOfRatios(ms[i], ms.back());
+            state.counters[Key(programs[i].name, "_cpu_x_bare_paired")] = MedianOfRatios(cpu[i], cpu.back());
         }
     }
 }

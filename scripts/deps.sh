@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Qt backend and the desktop integration
-  qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev libxcb1-dev libxcb-shm0-dev
+  qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev
   fonts-ipafont-gothic
 )
 [ "${1:-}" = run ] || packages+=(

@@ -253,6 +253,13 @@ void SystemEvents::OnTimeChange() {
 
 // --- QtWindowSystem ----------------------------------------------------------
 
+bool QtWindowSystem::RegisterClockClass() {
+    // The window's desktop properties are named by atoms the server is
+    // asked for now, while the settings are read.
+    AskDesktopAtoms();
+    return true;
+}
+
 QtWindowSystem::~QtWindowSystem() {
     events_.reset();
     window_.reset();

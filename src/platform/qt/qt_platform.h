@@ -105,7 +105,7 @@ public:
     explicit QtWindowSystem(const SystemMetrics& metrics) : metrics_(metrics) {}
     ~QtWindowSystem() override;
 
-    bool RegisterClockClass() override { return true; }
+    bool RegisterClockClass() override;
     void InitCommonControls() override {}
     ClockWindow* CreateClockWindow(const WindowCreation& creation, WindowHandler& handler) override;
     int RunMessageLoop() override;

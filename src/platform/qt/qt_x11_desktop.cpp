@@ -5,37 +5,87 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
-#include "render/region.h"
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
-// Xlib last: its macros clash with Qt's names.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
+#include "render/region.h"
 
 namespace sorika::qt {
 
 namespace {
 
-// The display of the toolkit's connection, and the window's X id (which
-// creates the native window when there is none yet); null off X11.
-Display* NativeWindow(QWidget* window, ::Window& id) {
+// The toolkit's connection, and the window's X id (which creates the native
+// window when there is none yet); null off X11.
+xcb_connection_t* NativeWindow(QWidget* window, xcb_window_t& id) {
     if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 ? x11->display() : nullptr;
-    if (display != nullptr) id = static_cast<::Window>(window->winId());
-    return id != 0 ? display : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection != nullptr) id = static_cast<xcb_window_t>(window->winId());
+    return id != 0 ? connection : nullptr;
+}
+
+// The atoms the windows' properties are named by, interned on the
+// toolkit's connection once for all windows.  The requests go out when
+// they are first asked for and the replies are taken when first needed, so
+// the start does not wait a round trip for them.
+enum AtomName { kWmState, kSkipTaskbar, kSkipPager, kWmDesktop, kMotifWmHints, kAtomCount };
+
+class DesktopAtoms {
+public:
+    // Once a connection (a new one asks again).
+    void Ask(xcb_connection_t* connection) {
+        if (connection_ == connection) return;
+        static constexpr const char* kNames[kAtomCount] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP",
+                                                           "_MOTIF_WM_HINTS"};
+        connection_ = connection;
+        answered_ = false;
+        for (int i = 0; i < kAtomCount; ++i) {
+            const char* name = kNames[i];
+            asked_[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        }
+        xcb_flush(connection);
+    }
+
+    // XCB_ATOM_NONE where the server gave none.
+    xcb_atom_t Get(xcb_connection_t* connection, AtomName name) {
+        Ask(connection);
+        if (!answered_) {
+            answered_ = true;
+            for (int i = 0; i < kAtomCount; ++i) {
+                xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, asked_[i], nullptr);
+                atoms_[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+                std::free(reply);
+            }
+        }
+        return atoms_[name];
+    }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    bool answered_ = false;
+    xcb_intern_atom_cookie_t asked_[kAtomCount] = {};
+    xcb_atom_t atoms_[kAtomCount] = {};
+};
+
+DesktopAtoms& Atoms() {
+    static DesktopAtoms atoms;
+    return atoms;
 }
 
 // The bits of _MOTIF_WM_HINTS used here.
-constexpr unsigned long kMwmHintsFunctions = 1ul << 0;
-constexpr unsigned long kMwmHintsDecorations = 1ul << 1;
-constexpr unsigned long kMwmFuncMove = 1ul << 2;
-constexpr unsigned long kMwmFuncClose = 1ul << 5;
-constexpr unsigned long kMwmDecorBorder = 1ul << 1;
-constexpr unsigned long kMwmDecorTitle = 1ul << 3;
-constexpr unsigned long kMwmDecorMenu = 1ul << 4;
+constexpr std::uint32_t kMwmHintsFunctions = 1u << 0;
+constexpr std::uint32_t kMwmHintsDecorations = 1u << 1;
+constexpr std::uint32_t kMwmFuncMove = 1u << 2;
+constexpr std::uint32_t kMwmFuncClose = 1u << 5;
+constexpr std::uint32_t kMwmDecorBorder = 1u << 1;
+constexpr std::uint32_t kMwmDecorTitle = 1u << 3;
+constexpr std::uint32_t kMwmDecorMenu = 1u << 4;
 
 // Turns a minimised window back into a normal one, once the window system
 // has finished minimising it.
@@ -73,59 +123,63 @@ void ShowOnEveryDesktop(QWidget* window) {
     if (window != nullptr &&
         window->findChild<QObject*>(kRestoreFilterName, Qt::FindDirectChildrenOnly) == nullptr)
         new RestoreWhenMinimised(window);
-    ::Window id = 0;
-    Display* display = NativeWindow(window, id);
-    if (display == nullptr) return;
-    // The four atoms in one round trip.
-    char state[] = "_NET_WM_STATE", taskbar[] = "_NET_WM_STATE_SKIP_TASKBAR", pager[] = "_NET_WM_STATE_SKIP_PAGER",
-         desktop[] = "_NET_WM_DESKTOP";
-    char* names[] = {state, taskbar, pager, desktop};
-    Atom atoms[4] = {};
-    if (XInternAtoms(display, names, 4, False, atoms) == 0) return;
+    xcb_window_t id = 0;
+    xcb_connection_t* c = NativeWindow(window, id);
+    if (c == nullptr) return;
+    DesktopAtoms& atoms = Atoms();
+    const xcb_atom_t state = atoms.Get(c, kWmState);
+    const xcb_atom_t skip[2] = {atoms.Get(c, kSkipTaskbar), atoms.Get(c, kSkipPager)};
+    const xcb_atom_t desktop = atoms.Get(c, kWmDesktop);
+    if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE || skip[1] == XCB_ATOM_NONE ||
+        desktop == XCB_ATOM_NONE)
+        return;
     // Qt keeps the state atoms it does not manage itself when it maps.
-    Atom skip[2] = {atoms[1], atoms[2]};
-    XChangeProperty(display, id, atoms[0], XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(skip), 2);
-    long everyDesktop = 0xFFFFFFFFL;  // format 32 properties are longs in Xlib
-    XChangeProperty(display, id, atoms[3], XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&everyDesktop), 1);
-    XFlush(display);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skip);
+    const std::uint32_t everyDesktop = 0xFFFFFFFFu;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &everyDesktop);
+    xcb_flush(c);
 }
 
 void LimitToOwnedWindowFunctions(QWidget* window, bool closable) {
-    ::Window id = 0;
-    Display* display = NativeWindow(window, id);
-    if (display == nullptr) return;
+    xcb_window_t id = 0;
+    xcb_connection_t* c = NativeWindow(window, id);
+    if (c == nullptr) return;
     // flags, functions, decorations, input mode, status
-    long hints[5] = {static_cast<long>(kMwmHintsFunctions | kMwmHintsDecorations),
-                     static_cast<long>(kMwmFuncMove | (closable ? kMwmFuncClose : 0)),
-                     static_cast<long>(kMwmDecorBorder | kMwmDecorTitle | (closable ? kMwmDecorMenu : 0)), 0,
-                     0};
-    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, id, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
-                    5);
-    XFlush(display);
+    const std::uint32_t hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations,
+                                    kMwmFuncMove | (closable ? kMwmFuncClose : 0u),
+                                    kMwmDecorBorder | kMwmDecorTitle | (closable ? kMwmDecorMenu : 0u), 0, 0};
+    const xcb_atom_t motif = Atoms().Get(c, kMotifWmHints);
+    if (motif == XCB_ATOM_NONE) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
+    xcb_flush(c);
 }
 
 bool SetDeviceShape(QWidget* window, const Region* deviceRegion) {
-    ::Window id = 0;
-    Display* display = NativeWindow(window, id);
-    if (display == nullptr) return false;
+    xcb_window_t id = 0;
+    xcb_connection_t* c = NativeWindow(window, id);
+    if (c == nullptr) return false;
     if (deviceRegion == nullptr) {
-        XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
     } else {
-        std::vector<XRectangle> rects;
+        std::vector<xcb_rectangle_t> rects;
         rects.reserve(deviceRegion->spans.size());
         for (const Span& s : deviceRegion->spans) {
             if (s.right > s.left)
-                rects.push_back({static_cast<short>(s.left), static_cast<short>(s.y),
-                                 static_cast<unsigned short>(s.right - s.left), 1});
+                rects.push_back({static_cast<std::int16_t>(s.left), static_cast<std::int16_t>(s.y),
+                                 static_cast<std::uint16_t>(s.right - s.left), 1});
         }
         // One rectangle a row, rows in increasing y: already YXBanded.
-        XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, rects.data(),
-                                static_cast<int>(rects.size()), ShapeSet, YXBanded);
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0,
+                             0, static_cast<std::uint32_t>(rects.size()), rects.data());
     }
-    XFlush(display);
+    xcb_flush(c);
     return true;
+}
+
+void AskDesktopAtoms() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr && x11->connection() != nullptr) Atoms().Ask(x11->connection());
 }
 
 }  // namespace sorika::qt

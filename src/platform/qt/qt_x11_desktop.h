@@ -10,6 +10,13 @@ struct Region;
 
 namespace sorika::qt {
 
+// Asks the X server for the names the calls below set properties by, on
+// the toolkit's connection, without waiting for the answer: called before
+// the clock's window is made, the answer is there when it is needed.  The
+// calls below ask by themselves when this was not called.  Does nothing off
+// X11.
+void AskDesktopAtoms();
+
 // Before a window of the clock (the clock itself, a dialog, a message box)
 // is first shown: no taskbar or pager entry (_NET_WM_STATE_SKIP_TASKBAR and
 // _SKIP_PAGER) and a place on every virtual desktop (_NET_WM_DESKTOP

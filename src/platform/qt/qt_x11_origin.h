@@ -39,21 +39,28 @@ public:
 
     // The top-left corner of the window's inside on the root, as the X
     // server has it now (one round trip); none when it cannot be read.
-    std::optional<QPoint> ServerOrigin() const;
+    std::optional<QPoint> ServerOrigin();
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
-    X11OriginWatch(xcb_connection_t* connection, std::uint32_t window, std::uint32_t root, QObject* context,
+    // treeAsked: the sequence number of a tree query of the window, whose
+    // answer (the root, the first parent) is taken when first needed.
+    X11OriginWatch(xcb_connection_t* connection, std::uint32_t window, unsigned treeAsked, QObject* context,
                    std::function<void()> check);
 
 private:
+    // The answer to the tree query asked at the start, once.
+    void TakeFirstTree();
     void WatchAncestors();
-    bool Concerns(std::uint32_t window) const;
+    // From this parent of the window up to the root.
+    void WatchAncestorsFrom(std::uint32_t parent);
+    bool Concerns(std::uint32_t window);
     void QueueCheck();
 
     xcb_connection_t* connection_;
     std::uint32_t window_;
-    std::uint32_t root_;
+    std::optional<unsigned> treeAsked_;
+    std::uint32_t root_ = 0;                // none until the tree is in
     std::vector<std::uint32_t> ancestors_;  // the frames, innermost first
     QObject* context_;
     std::function<void()> check_;
