@@ -54,23 +54,37 @@ void SetLabel(benchmark::State& state, const Size& s) {
     state.SetLabel(std::to_string(s.w) + "x" + std::to_string(s.h));
 }
 
-// args: pattern, size index, frame colour on.  Build is BuildFaceImage (the
-// program's way) or BuildFace (every span painted as it comes, overdraw and
-// all, for comparison).
+// The face a benchmark builds, from its first args: pattern, size index,
+// frame colour on.
+struct BenchFace {
+    explicit BenchFace(const benchmark::State& state)
+        : pattern(static_cast<Pattern>(state.range(0))),
+          size(kSizes[state.range(1)]),
+          design(BenchDesign(pattern, state.range(2) != 0)),
+          g(ComputeDialGeometry({0, 0, size.w, size.h})),
+          image(size.w, size.h, 0),
+          canvas(image) {}
+    const Image* picture() const { return pattern == Pattern::Bitmap ? &Picture() : nullptr; }
+
+    Pattern pattern;
+    Size size;
+    DesignRecord design;
+    DialGeometry g;
+    Image image;
+    SoftwareCanvas canvas;
+};
+
+// Build is BuildFaceImage (the program's way) or BuildFace (every span
+// painted as it comes, overdraw and all, for comparison).
 template <auto Build>
 void BuildFaceWith(benchmark::State& state) {
-    const auto pattern = static_cast<Pattern>(state.range(0));
-    const Size s = kSizes[state.range(1)];
-    const DesignRecord d = BenchDesign(pattern, state.range(2) != 0);
-    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
-    Image face(s.w, s.h, 0);
-    SoftwareCanvas canvas(face);
+    BenchFace f(state);
     for (auto _ : state) {
-        Build(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
-        benchmark::DoNotOptimize(face.pixels.data());
+        Build(f.canvas, f.design, f.g, f.picture());
+        benchmark::DoNotOptimize(f.image.pixels.data());
         benchmark::ClobberMemory();
     }
-    SetLabel(state, s);
+    SetLabel(state, f.size);
 }
 
 void BM_BuildFace(benchmark::State& state) {
@@ -164,18 +178,14 @@ void CanvasFills(Pixel* image, std::size_t width, const std::vector<FaceRun>& ru
 }
 
 void BM_FaceRunsFloor(benchmark::State& state) {
-    const auto pattern = static_cast<Pattern>(state.range(0));
-    const Size s = kSizes[state.range(1)];
-    const DesignRecord d = BenchDesign(pattern, state.range(2) != 0);
-    const DialGeometry g = ComputeDialGeometry({0, 0, s.w, s.h});
-    Image face(s.w, s.h, 0);
-    SoftwareCanvas canvas(face);
-    BuildFaceImage(canvas, d, g, pattern == Pattern::Bitmap ? &Picture() : nullptr);
-    const std::vector<FaceRun> runs = RunsOf(face);
+    BenchFace f(state);
+    const Size s = f.size;
+    BuildFaceImage(f.canvas, f.design, f.g, f.picture());
+    const std::vector<FaceRun> runs = RunsOf(f.image);
     const auto write = state.range(3) == 0 ? CanvasFills : RunOnFill;
     Image out(s.w, s.h, 0);
     write(out.pixels.data(), static_cast<std::size_t>(s.w), runs);
-    if (out.pixels != face.pixels) state.SkipWithError("the runs do not make the face");
+    if (out.pixels != f.image.pixels) state.SkipWithError("the runs do not make the face");
     for (auto _ : state) {
         write(out.pixels.data(), static_cast<std::size_t>(s.w), runs);
         benchmark::DoNotOptimize(out.pixels.data());
