@@ -7,20 +7,19 @@
 
 namespace sorika {
 
+int TickCount(TickStyle tickStyle) {
+    switch (tickStyle) {
+        case TickStyle::Type1: return 12;  // every hour
+        case TickStyle::Type2: return 4;   // 12, 3, 6 and 9 o'clock
+        default: return 0;
+    }
+}
+
 TickCentres ComputeTickCentres(TickStyle tickStyle, const DialGeometry& g) {
     TickCentres t;
-    int step = 0;
-    switch (tickStyle) {
-        case TickStyle::Type1:
-            t.count = 12;
-            step = 60;  // every hour
-            break;
-        case TickStyle::Type2:
-            t.count = 4;
-            step = 180;  // 12, 3, 6 and 9 o'clock
-            break;
-        default: return t;
-    }
+    t.count = TickCount(tickStyle);
+    if (t.count == 0) return t;
+    const int step = 720 / t.count;  // in half degrees: evenly round the dial
     const auto d = static_cast<std::int32_t>(TickDistance(g.r));
     for (int i = 0; i < t.count; ++i)
         t.points[i] = PolarPoint(g.cx, g.cy, d, step * i);
@@ -131,7 +130,7 @@ FaceInputs FaceInputsOf(const DesignRecord& design, const DialGeometry& g, const
     for (int i = 0; i < PatternColourCount(design.pattern); ++i)
         in.colour[i] = design.colour[i];
     in.tickStyle = design.tickStyle;
-    if (ComputeTickCentres(design.tickStyle, g).count > 0) in.tickColour = design.tickColour;
+    if (TickCount(design.tickStyle) > 0) in.tickColour = design.tickColour;
     in.frameColourOn = design.frameColourOn != 0 ? 1 : 0;
     if (in.frameColourOn != 0) in.frameColour = design.frameColour;
     in.pattern = design.pattern;

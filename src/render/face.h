@@ -74,6 +74,8 @@ struct TickCentres {
     int count = 0;
 };
 TickCentres ComputeTickCentres(TickStyle tickStyle, const DialGeometry& g);
+// How many dots a style draws: 12, 4, or none.
+int TickCount(TickStyle tickStyle);
 
 // The box of the round clip with the frame colour on: the dial's box
 // (cx - r, cy - r, cx + r, cy + r) moved one pixel right and one down.
