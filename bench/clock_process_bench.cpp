@@ -103,22 +103,6 @@ struct Started {
     std::string folder;     // its settings and runtime folder, removed by Stop
 };
 
-// Processor time of every thread of the process so far (schedstat: ns).
-double CpuSeconds(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    double total = 0;
-    if (DIR* d = opendir(tasks.c_str())) {
-        while (dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.') continue;
-            std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
-            double ns = 0;
-            if (in >> ns) total += ns / 1e9;
-        }
-        closedir(d);
-    }
-    return total;
-}
-
 // The programs compared: this build's clock, any others named in
 // SORIKA_BENCH_CLOCKS (colon-separated paths, e.g. an older build's), and
 // a bare Qt widget of the clock's first size started the same way.
@@ -183,13 +167,16 @@ Started Start(const Program& program, int width = 0, int height = 0, int top = 0
     FILE* p = popen(command.c_str(), "r");
     if (!p) return s;
     long long us = 0;
+    long long cpuNs = 0;
     int pid = -1;
-    if (fscanf(p, "%d %lld", &pid, &us) == 2) {
+    if (fscanf(p, "%d %lld %lld", &pid, &us, &cpuNs) == 3) {
         s.pid = pid;
         s.seconds = static_cast<double>(us) / 1e6;
+        // Read by the probe as it saw the frame: nothing the program does
+        // after it (while the probe ends) is counted.
+        s.cpuSeconds = static_cast<double>(cpuNs) / 1e9;
     }
     pclose(p);
-    if (s.pid > 0) s.cpuSeconds = CpuSeconds(s.pid);
     return s;
 }
 

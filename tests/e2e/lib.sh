@@ -33,14 +33,15 @@ cleanup() {
 trap cleanup EXIT
 
 # An X server of its own on a free display number (Xvfb picks it), with any
-# further arguments Xvfb is given.  It does not reset when its last client
-# leaves: a reset drops the connections that arrive meanwhile, and a probe
-# or the clock could meet it.
+# further arguments Xvfb is given, its screen SCREEN_DEPTH bits a pixel (24
+# unless set).  It does not reset when its last client leaves: a reset drops
+# the connections that arrive meanwhile, and a probe or the clock could meet
+# it.
 start_xvfb() {
   local fifo="$E2E_TMP/displayfd"
   rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset -br "$@" 3>"$fifo" \
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x${SCREEN_DEPTH:-24}" -nolisten tcp -noreset -br "$@" 3>"$fifo" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local n

@@ -17,7 +17,9 @@
 //       of differing pixels and the first few, exit code 0 when none differ
 //   x11-probe first-frame X Y W H -- PROGRAM ARGS...
 //       starts PROGRAM and waits until the root's pixels in the box change;
-//       prints "PID MICROSECONDS" (the program keeps running)
+//       prints "PID MICROSECONDS CPU_NANOSECONDS" (the processor time of all
+//       the program's threads when the change was seen; the program keeps
+//       running)
 //
 // Exit code 0 on success, 1 on a failure or a timeout, 2 on bad arguments.
 #include <X11/Xatom.h>
@@ -27,6 +29,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <dirent.h>
 
 #include <algorithm>
 #include <chrono>
@@ -138,6 +142,22 @@ int IgnoreVanishedWindows(Display*, XErrorEvent* error) {
         return 0;
     std::fprintf(stderr, "x11-probe: X error %d (request %d)\n", error->error_code, error->request_code);
     std::exit(1);
+}
+
+// Processor time of every thread of a process so far (schedstat: ns).
+long long CpuNanoseconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    long long total = 0;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+            long long ns = 0;
+            if (in >> ns) total += ns;
+        }
+        closedir(dir);
+    }
+    return total;
 }
 
 int Usage() {
@@ -273,7 +293,7 @@ int main(int argc, char** argv) {
                 const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                                     std::chrono::steady_clock::now() - start)
                                     .count();
-                std::printf("%d %lld\n", static_cast<int>(pid), static_cast<long long>(us));
+                std::printf("%d %lld %lld\n", static_cast<int>(pid), static_cast<long long>(us), CpuNanoseconds(pid));
                 return 0;
             }
             int status;

@@ -140,9 +140,9 @@ MessageResult QtClockWindow::Deliver(const ClockMessage& message) {
 }
 
 void QtClockWindow::DeliverCreation() {
-    // The native window exists: where its image goes is known.
+    // The native window exists: the X window is asked whether it takes the
+    // window's image, and Show() takes the answer.
     x11Image_ = X11WindowImage::Open(this);
-    setAttribute(Qt::WA_PaintOnScreen, x11Image_ != nullptr);
     WatchScreen();
     Deliver(msg::Create{});
     const QSize c = ClientSize();
@@ -271,6 +271,10 @@ void QtClockWindow::Show() {
     // The session may have ended during the creation (under the start-up's
     // message box): a destroyed window stays hidden.
     if (destroyed_) return;
+    // Nothing is painted before the window is shown: here it is settled
+    // where its image goes.
+    if (x11Image_ && !x11Image_->Fits()) x11Image_.reset();
+    setAttribute(Qt::WA_PaintOnScreen, x11Image_ != nullptr);
     if (!originWatch_) originWatch_ = X11OriginWatch::Start(winId(), this, [this] { CheckOrigin(); });
     show();
 }

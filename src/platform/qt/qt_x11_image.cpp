@@ -53,16 +53,28 @@ std::unique_ptr<X11WindowImage> X11WindowImage::Open(QWidget* window) {
     xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
     if (c == nullptr) return nullptr;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    // Both questions in one round trip.
+    // Both questions in one round trip, answered while the clock builds its
+    // first face.
     const auto attributesAsked = xcb_get_window_attributes(c, id);
     const auto geometryAsked = xcb_get_geometry(c, id);
-    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributesAsked, nullptr);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryAsked, nullptr);
-    const bool fits = attributes != nullptr && geometry != nullptr && TakesRgb32(c, attributes->visual, geometry->depth);
-    std::free(attributes);
-    std::free(geometry);
-    if (!fits) return nullptr;
-    return std::unique_ptr<X11WindowImage>(new X11WindowImage(c, id));
+    xcb_flush(c);
+    return std::unique_ptr<X11WindowImage>(
+        new X11WindowImage(c, id, attributesAsked.sequence, geometryAsked.sequence));
+}
+
+bool X11WindowImage::Fits() {
+    if (fit_ == Fit::Asked) {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes_cookie_t{attributesAsked_}, nullptr);
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry_cookie_t{geometryAsked_}, nullptr);
+        const bool fits = attributes != nullptr && geometry != nullptr &&
+                          TakesRgb32(connection_, attributes->visual, geometry->depth);
+        std::free(attributes);
+        std::free(geometry);
+        fit_ = fits ? Fit::Yes : Fit::No;
+    }
+    return fit_ == Fit::Yes;
 }
 
 // A segment of shared memory, mapped here and attached by the server.
@@ -103,8 +115,13 @@ bool Local(xcb_connection_t* c) {
 
 }  // namespace
 
-X11WindowImage::X11WindowImage(xcb_connection_t* connection, std::uint32_t window)
-    : connection_(connection), window_(window), sharedFrom_(SendBuffer(connection)) {
+X11WindowImage::X11WindowImage(xcb_connection_t* connection, std::uint32_t window, unsigned attributesAsked,
+                               unsigned geometryAsked)
+    : connection_(connection),
+      window_(window),
+      sharedFrom_(SendBuffer(connection)),
+      attributesAsked_(attributesAsked),
+      geometryAsked_(geometryAsked) {
     gc_ = xcb_generate_id(connection_);
     // Puts onto a window never ask for exposure events.
     const std::uint32_t noExposures = 0;
@@ -112,6 +129,10 @@ X11WindowImage::X11WindowImage(xcb_connection_t* connection, std::uint32_t windo
 }
 
 X11WindowImage::~X11WindowImage() {
+    if (fit_ == Fit::Asked) {
+        xcb_discard_reply(connection_, attributesAsked_);
+        xcb_discard_reply(connection_, geometryAsked_);
+    }
     if (readPending_) xcb_discard_reply(connection_, readSequence_);
     segment_.reset();
     xcb_free_gc(connection_, gc_);

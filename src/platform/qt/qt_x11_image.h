@@ -30,10 +30,14 @@ namespace sorika::qt {
 
 class X11WindowImage {
 public:
-    // Null off X11, and for a window whose visual does not show 32-bit
-    // pixels of the RGB32 layout as they lie in memory (24-bit true colour,
-    // 8 bits a channel, least significant byte first).
+    // Null off X11.  The window's visual and depth are asked for here and
+    // the answer is taken by Fits(), so the start goes on meanwhile.
     static std::unique_ptr<X11WindowImage> Open(QWidget* window);
+    // Whether the window's visual shows 32-bit pixels of the RGB32 layout
+    // as they lie in memory (24-bit true colour, 8 bits a channel, least
+    // significant byte first); waits for the answer the first time.  The
+    // object is of no use for a window that does not fit.
+    bool Fits();
     ~X11WindowImage();
     X11WindowImage(const X11WindowImage&) = delete;
     X11WindowImage& operator=(const X11WindowImage&) = delete;
@@ -53,7 +57,8 @@ public:
 private:
     struct Segment;
 
-    X11WindowImage(xcb_connection_t* connection, std::uint32_t window);
+    X11WindowImage(xcb_connection_t* connection, std::uint32_t window, unsigned attributesAsked,
+                   unsigned geometryAsked);
     // A segment of `bytes` the server has attached, or null.
     std::unique_ptr<Segment> Share(std::size_t bytes);
     bool ServerShares();
@@ -66,6 +71,9 @@ private:
     std::uint32_t window_;
     std::uint32_t gc_ = 0;
     std::size_t sharedFrom_;  // the least image size in bytes worth sharing
+    enum class Fit { Asked, Yes, No } fit_ = Fit::Asked;
+    unsigned attributesAsked_;  // the questions Fits() takes the answers to
+    unsigned geometryAsked_;
     enum class Sharing { Unknown, Yes, No } sharing_ = Sharing::Unknown;
     std::unique_ptr<Segment> segment_;
     bool readPending_ = false;       // a shared put not yet known read
