@@ -100,7 +100,9 @@ void SoftwareCanvas::PaintGathered() {
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
         if (last == 0 && allClippedActive_) {
-            CutBandPieces(y, groundPixel);
+            PaintCutBandRow(y, block, groundPixel);
+            reusable = false;
+            continue;
         } else if (last != 0 && allClippedActive_ && SpansOverBandPieces(y, last, groundPixel)) {
             reusable = false;
             PaintResolvedRow(y, block);
@@ -301,6 +303,49 @@ void SoftwareCanvas::LaySpansOver(const Piece* s, std::size_t n) {
         add(s[j].left, s[j].right, s[j].pixel);
     pieces_.swap(overlaid_);
     pieceCount_ = count;
+}
+
+// A row with no spans of its own under bands that are all cut to the clip,
+// painted straight from bandPieces_: CutBandPieces' pieces, without
+// keeping them.  Pieces of one colour that touch are written as one, and a
+// row of one colour joins the block of its colour.
+void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground) {
+    const auto row = static_cast<std::size_t>(y);
+    const std::int32_t w = static_cast<std::int32_t>(width_);
+    const std::int32_t cutLeft = std::clamp(clipLeft_[row], 0, w);
+    const std::int32_t cutRight = std::clamp(clipRight_[row], 0, w);
+    if (cutLeft >= cutRight) {
+        if (ground != nullptr) AddBlockRow(block, y, *ground);
+        return;
+    }
+    Pixel* pixels = nullptr;  // the row, once something of it is written
+    Piece run{0, 0, 0};       // the piece not yet written
+    auto add = [&](std::int32_t left, std::int32_t right, Pixel pixel) {
+        if (run.right == left && run.pixel == pixel && run.left < run.right) {
+            run.right = right;
+            return;
+        }
+        if (run.left < run.right) {
+            if (pixels == nullptr) {
+                FillBlock(block);
+                pixels = Row(y);
+            }
+            FillPixels(pixels + run.left, static_cast<std::size_t>(run.right - run.left), run.pixel);
+        }
+        run = {left, right, pixel};
+    };
+    if (ground != nullptr && cutLeft > 0) add(0, cutLeft, *ground);
+    for (const Piece& q : bandPieces_) {
+        const std::int32_t left = std::max(q.left, cutLeft);
+        const std::int32_t right = std::min(q.right, cutRight);
+        if (left < right) add(left, right, q.pixel);
+    }
+    if (ground != nullptr && cutRight < w) add(cutRight, w, *ground);
+    if (pixels == nullptr && run.left == 0 && run.right == w) {
+        AddBlockRow(block, y, run.pixel);
+        return;
+    }
+    add(0, 0, 0);  // writes the last piece
 }
 
 // Painting a piece over pixels already written costs about as much as

@@ -175,6 +175,7 @@ private:
     void FillBlock(RowBlock& block);
     void PaintRowInOrder(std::int64_t y, RowBlock& block, bool ground);
     void PaintResolvedRow(std::int64_t y, RowBlock& block);
+    void PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
