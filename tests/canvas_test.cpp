@@ -3,6 +3,7 @@
 // invariants that hold over whole images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -343,6 +344,42 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
 // elliptic clip's rows when painted), between shapes gathered row by row
 // and clips set in between: the same pixels as painting them in order.
 // Each case draws on 24 x 20.
+// A face inside a frame: a ground, an elliptic clip, rectangles cut to it
+// and dots over them and under them (side by side, overlapping, across
+// the clip's edge), on images down to one pixel and odd widths, the
+// ellipse inside the image, wider or taller than it, or missing it.  Gathered as painted in order.
+TEST(SoftwareCanvas, GatheredRowsOfShapesOverRectanglesInAnEllipseAsInOrder) {
+    const int sizes[][2] = {{1, 1}, {2, 2}, {2, 1}, {1, 3}, {3, 5}, {65, 33}, {129, 40}, {40, 129}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        const int boxes[][4] = {{1, 1, w - 1, h - 1}, {-w, 1, 2 * w, h - 1}, {1, -h, w - 1, 2 * h},
+                                {-w, -h, 2 * w, 2 * h}, {-9, -9, -2, -2}, {0, 0, w, h}};
+        for (const auto& box : boxes) {
+            for (int dots = 0; dots < 4; ++dots) {
+                Image plain(w, h, kBackground), gathered(w, h, kBackground);
+                SoftwareCanvas a(plain), b(gathered);
+                b.BeginRows();
+                for (SoftwareCanvas* c : {&a, &b}) {
+                    c->FillRectangle(0, 0, w, h, 0x808080);
+                    c->SetClipEllipse(box[0], box[1], box[2], box[3]);
+                    c->FillRectangle(0, 0, w, h, 0x2040C0);
+                    c->FillCircle(w / 2, h / 2 - 1, std::max(1, w / 5), 0xFF00FF);
+                    if (dots & 1) c->FillRectangle(w / 3, 0, w - w / 3, h, 0x808080);  // over that dot
+                    const int r = std::max(1, w / 8);
+                    c->FillCircle(w / 4, h / 2, r, 0x0000FF);
+                    c->FillCircle(w - w / 4, h / 2, r, 0x00FF00);
+                    c->FillCircle(0, h / 3, r, 0x0000FF);  // across the clip's edge
+                    if (dots & 2) c->FillCircle(w / 4 + r / 2, h / 2, r, 0xFF0000);  // over a dot
+                }
+                b.EndRows();
+                ASSERT_TRUE(plain.pixels == gathered.pixels)
+                    << w << " x " << h << ", box " << box[0] << " " << box[1] << " " << box[2] << " " << box[3]
+                    << ", dots " << dots;
+            }
+        }
+    }
+}
+
 TEST(SoftwareCanvas, GatheredRowsKeepTheOrderOfRectanglesAndShapes) {
     constexpr COLORREF kA = 0x0000FF, kB = 0x00FF00, kC = 0xFF0000;
     const struct {

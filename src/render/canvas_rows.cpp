@@ -1,6 +1,7 @@
 // Gathered rows: from BeginRows to EndRows the primitives' spans are kept
 // per row, and each row is then painted once, from left to right.
 #include <algorithm>
+#include <limits>
 
 #include "render/canvas_detail.h"
 #include "render/software_canvas.h"
@@ -99,7 +100,13 @@ void SoftwareCanvas::PaintGathered() {
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
         if (last == 0 && allClippedActive_) {
-            CutBandPieces(y, groundPixel);
+            PaintCutBandRow(y, block, groundPixel);
+            reusable = false;
+            continue;
+        } else if (last != 0 && allClippedActive_ && SpansOverBandPieces(y, last, groundPixel)) {
+            reusable = false;
+            PaintResolvedRow(y, block);
+            continue;
         } else if (last != 0 && OrderRow(y, last, ground)) {
             PaintRowInOrder(y, block, ground);
             reusable = false;
@@ -120,6 +127,8 @@ void SoftwareCanvas::ReservePieces() {
     const std::size_t most = maxRowSpans_ + bands_.size() + 1;
     if (covered_.size() < most) covered_.resize(most);
     if (pieces_.size() < 2 * most + 2) pieces_.resize(2 * most + 2);
+    if (overlaid_.size() < pieces_.size()) overlaid_.resize(pieces_.size());
+    if (rowSpans_.size() < kMostSpansOverBands) rowSpans_.resize(kMostSpansOverBands);
 }
 
 // Row y joins the pending block, which is filled first when the row is of
@@ -226,6 +235,117 @@ void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
         if (left < right) add(left, right, q.pixel);
     }
     if (ground != nullptr && cutRight < w) add(cutRight, w, *ground);
+}
+
+// A row with a few spans of its own over bands that are all cut to the
+// clip (tick dots, a polygon's rows on a face inside the frame): when every
+// span came after those bands and no two of them overlap, each span keeps
+// all its pixels and the bands' cut pieces (CutBandPieces) keep the rest,
+// so the spans, sorted, are laid over those pieces in one pass from left to
+// right.  False when the row is not of that kind.
+bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground) {
+    const std::size_t n = gathered_[last - 1].count;
+    if (n > kMostSpansOverBands) return false;
+    const std::uint32_t after = bands_[activeBands_.back()].after;  // the latest band's
+    Piece* s = rowSpans_.data();
+    std::size_t i = n;
+    for (std::uint32_t k = last; k != 0;) {
+        if (k <= after) return false;  // gathered before a band over it
+        const GatheredSpan& g = gathered_[k - 1];
+        s[--i] = {g.left, g.right, g.pixel};
+        k = g.previous;
+    }
+    // From the first gathered to the last: usually already from the left
+    // (or from the right, then turned round); an insertion sort otherwise.
+    if (n > 1 && s[n - 1].left < s[0].left) std::reverse(s, s + n);
+    for (std::size_t j = 1; j < n; ++j) {
+        const Piece v = s[j];
+        std::size_t m = j;
+        for (; m > 0 && s[m - 1].left > v.left; --m)
+            s[m] = s[m - 1];
+        s[m] = v;
+    }
+    for (std::size_t j = 1; j < n; ++j) {
+        if (s[j - 1].right > s[j].left) return false;
+    }
+    CutBandPieces(y, ground);
+    LaySpansOver(s, n);
+    return true;
+}
+
+// The sorted, disjoint spans s laid over pieces_ (sorted and disjoint too):
+// the spans whole, the pieces where no span is.
+void SoftwareCanvas::LaySpansOver(const Piece* s, std::size_t n) {
+    Piece* out = overlaid_.data();
+    std::size_t count = 0;
+    auto add = [&](std::int32_t left, std::int32_t right, Pixel pixel) {
+        if (count > 0 && out[count - 1].right == left && out[count - 1].pixel == pixel) {
+            out[count - 1].right = right;
+        } else {
+            out[count++] = {left, right, pixel};
+        }
+    };
+    std::size_t j = 0;
+    std::int32_t laid = std::numeric_limits<std::int32_t>::min();  // the right end of the spans laid so far
+    for (std::size_t i = 0; i < pieceCount_; ++i) {
+        const Piece q = pieces_[i];
+        for (std::int32_t from = std::max(q.left, laid); from < q.right; from = std::max(from, laid)) {
+            if (j == n || s[j].left >= q.right) {
+                add(from, q.right, q.pixel);
+                break;
+            }
+            if (s[j].left > from) add(from, s[j].left, q.pixel);
+            add(s[j].left, s[j].right, s[j].pixel);
+            laid = s[j++].right;
+        }
+    }
+    for (; j < n; ++j)
+        add(s[j].left, s[j].right, s[j].pixel);
+    pieces_.swap(overlaid_);
+    pieceCount_ = count;
+}
+
+// A row with no spans of its own under bands that are all cut to the clip,
+// painted straight from bandPieces_: CutBandPieces' pieces, without
+// keeping them.  Pieces of one colour that touch are written as one, and a
+// row of one colour joins the block of its colour.
+void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground) {
+    const auto row = static_cast<std::size_t>(y);
+    const std::int32_t w = static_cast<std::int32_t>(width_);
+    const std::int32_t cutLeft = std::clamp(clipLeft_[row], 0, w);
+    const std::int32_t cutRight = std::clamp(clipRight_[row], 0, w);
+    if (cutLeft >= cutRight) {
+        if (ground != nullptr) AddBlockRow(block, y, *ground);
+        return;
+    }
+    Pixel* pixels = nullptr;  // the row, once something of it is written
+    Piece run{0, 0, 0};       // the piece not yet written
+    auto add = [&](std::int32_t left, std::int32_t right, Pixel pixel) {
+        if (run.right == left && run.pixel == pixel && run.left < run.right) {
+            run.right = right;
+            return;
+        }
+        if (run.left < run.right) {
+            if (pixels == nullptr) {
+                FillBlock(block);
+                pixels = Row(y);
+            }
+            FillPixels(pixels + run.left, static_cast<std::size_t>(run.right - run.left), run.pixel);
+        }
+        run = {left, right, pixel};
+    };
+    if (ground != nullptr && cutLeft > 0) add(0, cutLeft, *ground);
+    for (const Piece& q : bandPieces_) {
+        const std::int32_t left = std::max(q.left, cutLeft);
+        const std::int32_t right = std::min(q.right, cutRight);
+        if (left < right) add(left, right, q.pixel);
+    }
+    if (ground != nullptr && cutRight < w) add(cutRight, w, *ground);
+    if (pixels == nullptr && run.left == 0 && run.right == w) {
+        AddBlockRow(block, y, run.pixel);
+        return;
+    }
+    add(0, 0, 0);  // writes the last piece
 }
 
 // Painting a piece over pixels already written costs about as much as

@@ -161,6 +161,9 @@ private:
     bool EarlierShape(std::int64_t y, std::uint32_t& k, std::size_t& band, bool cutBands, Piece& shape) const;
     bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
     void CutBandPieces(std::int64_t y, const Pixel* ground);
+    static constexpr std::size_t kMostSpansOverBands = 16;
+    bool SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground);
+    void LaySpansOver(const Piece* s, std::size_t n);
     // Whole rows of one colour waiting to be filled as one block.
     struct RowBlock {
         std::int64_t start = 0;
@@ -172,6 +175,7 @@ private:
     void FillBlock(RowBlock& block);
     void PaintRowInOrder(std::int64_t y, RowBlock& block, bool ground);
     void PaintResolvedRow(std::int64_t y, RowBlock& block);
+    void PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
@@ -289,6 +293,8 @@ private:
     std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
     std::size_t coveredCount_ = 0;
     std::vector<Piece> pieces_;  // the last row resolved
+    std::vector<Piece> rowSpans_;  // SpansOverBandPieces' scratch: the row's spans, sorted
+    std::vector<Piece> overlaid_;  // and the pieces with the spans laid over them
     std::size_t pieceCount_ = 0;
 };
 
