@@ -10,6 +10,25 @@ namespace sorika {
 
 using namespace canvas_detail;
 
+namespace {
+
+// Sorts a few pieces by their left ends, for lists that mostly come in order
+// from the left or from the right: turned round when the first lies right
+// of the last, then an insertion sort.
+template <typename P>
+void SortByLeft(P* p, std::size_t n) {
+    if (n > 1 && p[n - 1].left < p[0].left) std::reverse(p, p + n);
+    for (std::size_t i = 1; i < n; ++i) {
+        const P v = p[i];
+        std::size_t j = i;
+        for (; j > 0 && p[j - 1].left > v.left; --j)
+            p[j] = p[j - 1];
+        p[j] = v;
+    }
+}
+
+}  // namespace
+
 void SoftwareCanvas::BeginRows() {
     SyncSize();
     gathering_ = true;
@@ -255,16 +274,9 @@ bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, con
         s[--i] = {g.left, g.right, g.pixel};
         k = g.previous;
     }
-    // From the first gathered to the last: usually already from the left
-    // (or from the right, then turned round); an insertion sort otherwise.
-    if (n > 1 && s[n - 1].left < s[0].left) std::reverse(s, s + n);
-    for (std::size_t j = 1; j < n; ++j) {
-        const Piece v = s[j];
-        std::size_t m = j;
-        for (; m > 0 && s[m - 1].left > v.left; --m)
-            s[m] = s[m - 1];
-        s[m] = v;
-    }
+    // From the first gathered to the last: usually already from the left,
+    // or from the right.
+    SortByLeft(s, n);
     for (std::size_t j = 1; j < n; ++j) {
         if (s[j - 1].right > s[j].left) return false;
     }
@@ -422,18 +434,8 @@ void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel*
         if (x < width_) AddPiece(x, width_, *ground);
     }
     // A few pieces, taken from the right to the left for shapes side by side
-    // and from the middle outward for nested ones: turned round when the
-    // first lies right of the last, then an insertion sort.
-    Piece* p = pieces_.data();
-    const std::size_t n = pieceCount_;
-    if (n > 1 && p[n - 1].left < p[0].left) std::reverse(p, p + n);
-    for (std::size_t i = 1; i < n; ++i) {
-        const Piece v = p[i];
-        std::size_t j = i;
-        for (; j > 0 && p[j - 1].left > v.left; --j)
-            p[j] = p[j - 1];
-        p[j] = v;
-    }
+    // and from the middle outward for nested ones.
+    SortByLeft(pieces_.data(), pieceCount_);
 }
 
 // The row's latest span (from k back) or band (from band back) not taken
