@@ -27,6 +27,21 @@ void SortByLeft(P* p, std::size_t n) {
     }
 }
 
+// A row's pieces from its bands' pieces cut to [cutLeft, cutRight), from
+// the left: the ground (when there is one) left of the cut, the pieces
+// inside it, the ground right of it.  Each goes to add(left, right, pixel).
+template <typename Pieces, typename Add>
+void ForEachCutPiece(const Pieces& pieces, std::int32_t width, std::int32_t cutLeft, std::int32_t cutRight,
+                     const Pixel* ground, Add&& add) {
+    if (ground != nullptr && cutLeft > 0) add(0, cutLeft, *ground);
+    for (const auto& q : pieces) {
+        const std::int32_t left = std::max(q.left, cutLeft);
+        const std::int32_t right = std::min(q.right, cutRight);
+        if (left < right) add(left, right, q.pixel);
+    }
+    if (ground != nullptr && cutRight < width) add(cutRight, width, *ground);
+}
+
 }  // namespace
 
 void SoftwareCanvas::BeginRows() {
@@ -247,13 +262,7 @@ void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
         if (ground != nullptr) AddPiece(0, w, *ground);
         return;
     }
-    if (ground != nullptr && cutLeft > 0) add(0, cutLeft, *ground);
-    for (const Piece& q : bandPieces_) {
-        const std::int32_t left = std::max(q.left, cutLeft);
-        const std::int32_t right = std::min(q.right, cutRight);
-        if (left < right) add(left, right, q.pixel);
-    }
-    if (ground != nullptr && cutRight < w) add(cutRight, w, *ground);
+    ForEachCutPiece(bandPieces_, w, cutLeft, cutRight, ground, add);
 }
 
 // A row with a few spans of its own over bands that are all cut to the
@@ -346,13 +355,7 @@ void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixe
         }
         run = {left, right, pixel};
     };
-    if (ground != nullptr && cutLeft > 0) add(0, cutLeft, *ground);
-    for (const Piece& q : bandPieces_) {
-        const std::int32_t left = std::max(q.left, cutLeft);
-        const std::int32_t right = std::min(q.right, cutRight);
-        if (left < right) add(left, right, q.pixel);
-    }
-    if (ground != nullptr && cutRight < w) add(cutRight, w, *ground);
+    ForEachCutPiece(bandPieces_, w, cutLeft, cutRight, ground, add);
     if (pixels == nullptr && run.left == 0 && run.right == w) {
         AddBlockRow(block, y, run.pixel);
         return;
