@@ -22,9 +22,7 @@ namespace {
 // The toolkit's connection, and the window's X id (which creates the native
 // window when there is none yet); null off X11.
 xcb_connection_t* NativeWindow(QWidget* window, xcb_window_t& id) {
-    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = window != nullptr ? ToolkitConnection() : nullptr;
     if (connection != nullptr) id = static_cast<xcb_window_t>(window->winId());
     return id != 0 ? connection : nullptr;
 }
@@ -176,10 +174,14 @@ bool SetDeviceShape(QWidget* window, const Region* deviceRegion) {
     return true;
 }
 
-void AskDesktopAtoms() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+xcb_connection_t* ToolkitConnection() {
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 != nullptr && x11->connection() != nullptr) Atoms().Ask(x11->connection());
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+void AskDesktopAtoms() {
+    if (xcb_connection_t* c = ToolkitConnection()) Atoms().Ask(c);
 }
 
 }  // namespace sorika::qt

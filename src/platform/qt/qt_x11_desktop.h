@@ -3,12 +3,16 @@
 #pragma once
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace sorika {
 struct Region;
 }
 
 namespace sorika::qt {
+
+// The toolkit's own X connection; null off X11.
+xcb_connection_t* ToolkitConnection();
 
 // Asks the X server for the names the calls below set properties by, on
 // the toolkit's connection, without waiting for the answer: called before

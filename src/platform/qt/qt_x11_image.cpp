@@ -1,7 +1,7 @@
 #include "platform/qt/qt_x11_image.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
+#include "platform/qt/qt_x11_desktop.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -48,9 +48,7 @@ bool TakesRgb32(xcb_connection_t* c, xcb_visualid_t visual, std::uint8_t depth) 
 }  // namespace
 
 std::unique_ptr<X11WindowImage> X11WindowImage::Open(QWidget* window) {
-    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* c = window != nullptr ? ToolkitConnection() : nullptr;
     if (c == nullptr) return nullptr;
     const auto id = static_cast<xcb_window_t>(window->winId());
     // Both questions in one round trip, answered while the clock builds its

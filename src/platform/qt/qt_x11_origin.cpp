@@ -1,7 +1,8 @@
 #include "platform/qt/qt_x11_origin.h"
 
+#include "platform/qt/qt_x11_desktop.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -12,9 +13,8 @@ namespace sorika::qt {
 
 std::unique_ptr<X11OriginWatch> X11OriginWatch::Start(unsigned long window, QObject* context,
                                                       std::function<void()> check) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr || window == 0) return nullptr;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = ToolkitConnection();
+    if (connection == nullptr || window == 0) return nullptr;
     // The root and the window's parent are asked for now and read when the
     // watch first needs them: the window is started before it is shown,
     // and its first frame need not wait for the answer.
