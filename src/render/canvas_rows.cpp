@@ -27,12 +27,19 @@ void SortByLeft(P* p, std::size_t n) {
     }
 }
 
-// A row's pieces from its bands' pieces cut to [cutLeft, cutRight), from
-// the left: the ground (when there is one) left of the cut, the pieces
-// inside it, the ground right of it.  Each goes to add(left, right, pixel).
+// A row's pieces from its bands' pieces cut to the row's clip [clipLeft,
+// clipRight), from the left: the ground (when there is one) left of the
+// cut, the pieces inside it, the ground right of it; the ground alone where
+// the cut leaves nothing.  Each goes to add(left, right, pixel).
 template <typename Pieces, typename Add>
-void ForEachCutPiece(const Pieces& pieces, std::int32_t width, std::int32_t cutLeft, std::int32_t cutRight,
+void ForEachCutPiece(const Pieces& pieces, std::int32_t width, std::int32_t clipLeft, std::int32_t clipRight,
                      const Pixel* ground, Add&& add) {
+    const std::int32_t cutLeft = std::clamp(clipLeft, 0, width);
+    const std::int32_t cutRight = std::clamp(clipRight, 0, width);
+    if (cutLeft >= cutRight) {
+        if (ground != nullptr) add(0, width, *ground);
+        return;
+    }
     if (ground != nullptr && cutLeft > 0) add(0, cutLeft, *ground);
     for (const auto& q : pieces) {
         const std::int32_t left = std::max(q.left, cutLeft);
@@ -246,9 +253,6 @@ std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
 // band to the same clip first leaves the same pixels.
 void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
     const auto row = static_cast<std::size_t>(y);
-    const std::int32_t w = static_cast<std::int32_t>(width_);
-    const std::int32_t cutLeft = std::clamp(clipLeft_[row], 0, w);
-    const std::int32_t cutRight = std::clamp(clipRight_[row], 0, w);
     pieceCount_ = 0;
     auto add = [&](std::int32_t left, std::int32_t right, Pixel pixel) {
         Piece* before = pieceCount_ > 0 ? &pieces_[pieceCount_ - 1] : nullptr;
@@ -258,11 +262,7 @@ void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
             AddPiece(left, right, pixel);
         }
     };
-    if (cutLeft >= cutRight) {
-        if (ground != nullptr) AddPiece(0, w, *ground);
-        return;
-    }
-    ForEachCutPiece(bandPieces_, w, cutLeft, cutRight, ground, add);
+    ForEachCutPiece(bandPieces_, static_cast<std::int32_t>(width_), clipLeft_[row], clipRight_[row], ground, add);
 }
 
 // A row with a few spans of its own over bands that are all cut to the
@@ -333,12 +333,6 @@ void SoftwareCanvas::LaySpansOver(const Piece* s, std::size_t n) {
 void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground) {
     const auto row = static_cast<std::size_t>(y);
     const std::int32_t w = static_cast<std::int32_t>(width_);
-    const std::int32_t cutLeft = std::clamp(clipLeft_[row], 0, w);
-    const std::int32_t cutRight = std::clamp(clipRight_[row], 0, w);
-    if (cutLeft >= cutRight) {
-        if (ground != nullptr) AddBlockRow(block, y, *ground);
-        return;
-    }
     Pixel* pixels = nullptr;  // the row, once something of it is written
     Piece run{0, 0, 0};       // the piece not yet written
     auto add = [&](std::int32_t left, std::int32_t right, Pixel pixel) {
@@ -355,7 +349,7 @@ void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixe
         }
         run = {left, right, pixel};
     };
-    ForEachCutPiece(bandPieces_, w, cutLeft, cutRight, ground, add);
+    ForEachCutPiece(bandPieces_, w, clipLeft_[row], clipRight_[row], ground, add);
     if (pixels == nullptr && run.left == 0 && run.right == w) {
         AddBlockRow(block, y, run.pixel);
         return;
