@@ -19,7 +19,8 @@
 //       starts PROGRAM and waits until the root's pixels in the box change;
 //       prints "PID MICROSECONDS CPU_NANOSECONDS" (the processor time of all
 //       the program's threads when the change was seen; the program keeps
-//       running)
+//       running, its output goes to stderr); with no change in 20 s it stops
+//       the program and prints nothing
 //
 // Exit code 0 on success, 1 on a failure or a timeout, 2 on bad arguments.
 #include <X11/Xatom.h>
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -278,6 +280,9 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const pid_t pid = fork();
         if (pid == 0) {
+            // The program writes to our stderr: our stdout is the caller's
+            // answer, and it must close when we end, not when the program does.
+            dup2(STDERR_FILENO, STDOUT_FILENO);
             execv(argv[7], argv + 7);
             _exit(127);
         }
@@ -303,6 +308,11 @@ int main(int argc, char** argv) {
             }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
+        // Nothing painted in time: a program left running would outlive the
+        // caller's wait for an answer.
+        std::fprintf(stderr, "x11-probe: no frame in 20 s\n");
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
         return 1;
     }
     return Usage();
