@@ -108,19 +108,39 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     EllipseClip& last = lastEllipse_;
     if (last.valid && last.box[0] == left && last.box[1] == top && last.box[2] == right &&
         last.box[3] == bottom) {
-        clipTop_ = last.top;
-        clipBottom_ = last.bottom;
-        clipMinX_ = last.minX;
-        clipMaxX_ = last.maxX;
-        clipFullWidth_ = false;
-        clipRowsAlike_ = false;
-        const std::size_t rows = last.lefts.size();
-        if (rows > 0) {
-            std::memcpy(clipLeft_.data() + clipTop_, last.lefts.data(), rows * sizeof(std::int32_t));
-            std::memcpy(clipRight_.data() + clipTop_, last.rights.data(), rows * sizeof(std::int32_t));
-        }
+        RestoreEllipseClip();
         return;
     }
+    WalkEllipseClip(left, top, right, bottom);
+    last.valid = true;
+    last.box[0] = left;
+    last.box[1] = top;
+    last.box[2] = right;
+    last.box[3] = bottom;
+    last.top = clipTop_;
+    last.bottom = clipBottom_;
+    last.minX = clipMinX_;
+    last.maxX = clipMaxX_;
+    last.lefts.assign(clipLeft_.begin() + clipTop_, clipLeft_.begin() + clipBottom_);
+    last.rights.assign(clipRight_.begin() + clipTop_, clipRight_.begin() + clipBottom_);
+}
+
+void SoftwareCanvas::RestoreEllipseClip() {
+    const EllipseClip& last = lastEllipse_;
+    clipTop_ = last.top;
+    clipBottom_ = last.bottom;
+    clipMinX_ = last.minX;
+    clipMaxX_ = last.maxX;
+    clipFullWidth_ = false;
+    clipRowsAlike_ = false;
+    const std::size_t rows = last.lefts.size();
+    if (rows > 0) {
+        std::memcpy(clipLeft_.data() + clipTop_, last.lefts.data(), rows * sizeof(std::int32_t));
+        std::memcpy(clipRight_.data() + clipTop_, last.rights.data(), rows * sizeof(std::int32_t));
+    }
+}
+
+void SoftwareCanvas::WalkEllipseClip(int left, int top, int right, int bottom) {
     // The region's rows are contiguous, so every row between the first and
     // the last one seen here is set, and no other row is ever consulted.
     // Locals and raw pointers: the row stores could otherwise alias the
@@ -153,17 +173,6 @@ void SoftwareCanvas::SetClipEllipse(int left, int top, int right, int bottom) {
     clipFullWidth_ = false;  // an ellipse's rows differ (a box this wide may not, but that is rare)
     clipRowsAlike_ = false;
     if (clipTop_ >= clipBottom_ || clipMinX_ >= clipMaxX_) clipTop_ = clipBottom_ = 0;
-    last.valid = true;
-    last.box[0] = left;
-    last.box[1] = top;
-    last.box[2] = right;
-    last.box[3] = bottom;
-    last.top = clipTop_;
-    last.bottom = clipBottom_;
-    last.minX = clipMinX_;
-    last.maxX = clipMaxX_;
-    last.lefts.assign(clipLeft_.begin() + clipTop_, clipLeft_.begin() + clipBottom_);
-    last.rights.assign(clipRight_.begin() + clipTop_, clipRight_.begin() + clipBottom_);
 }
 
 void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COLORREF colour) {

@@ -179,6 +179,10 @@ private:
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
+    // The elliptic clip's rows: walked from the outline, or the last ones
+    // set again.
+    void WalkEllipseClip(int left, int top, int right, int bottom);
+    void RestoreEllipseClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
     void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel);
     const std::vector<std::int32_t>& EllipseRows(std::int64_t w, std::int64_t h);
