@@ -351,24 +351,37 @@ void BM_FloorCopy(benchmark::State& state) {
 BENCHMARK(BM_FloorCopy)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
 
 // Reading a w x h image once (an AND over its pixels, as a shrink combines
-// them): the floor of any stretch from it.  args: width, height
+// them): the floor of any stretch from it.  The fastest read of those bytes
+// found here: vectors as wide as the processor has, and the two halves of
+// the image read side by side, so that two streams of loads are in flight.
+FLOOR_WIDEST_VECTORS Pixel AndOfPixels(const Pixel* p, std::size_t n) {
+    typedef Pixel Lanes __attribute__((vector_size(64)));
+    constexpr std::size_t k = sizeof(Lanes) / sizeof(Pixel);
+    const std::size_t half = n / (2 * 2 * k) * (2 * k);
+    Lanes acc[4];
+    std::memset(acc, 0xFF, sizeof acc);
+    for (std::size_t i = 0; i < half; i += 2 * k) {
+        for (std::size_t j = 0; j < 2; ++j) {
+            Lanes u, v;
+            std::memcpy(&u, p + i + j * k, sizeof u);
+            std::memcpy(&v, p + half + i + j * k, sizeof v);
+            acc[j] &= u;
+            acc[2 + j] &= v;
+        }
+    }
+    const Lanes all = acc[0] & acc[1] & acc[2] & acc[3];
+    Pixel r = ~Pixel{0};
+    for (std::size_t j = 0; j < k; ++j)
+        r &= all[j];
+    for (std::size_t i = 2 * half; i < n; ++i)
+        r &= p[i];
+    return r;
+}
+
 void BM_FloorRead(benchmark::State& state) {
     Image image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0x123456);
-    // Four lanes of 4 pixels, so the read runs at vector width.
-    typedef Pixel Lanes __attribute__((vector_size(16)));
     for (auto _ : state) {
-        Lanes acc[4];
-        std::memset(acc, 0xFF, sizeof acc);
-        const Pixel* p = image.pixels.data();
-        const std::size_t n = image.pixels.size() / 16 * 16;
-        for (std::size_t i = 0; i < n; i += 16) {
-            for (int k = 0; k < 4; ++k) {
-                Lanes v;
-                std::memcpy(&v, p + i + 4 * k, sizeof v);
-                acc[k] &= v;
-            }
-        }
-        benchmark::DoNotOptimize(acc);
+        benchmark::DoNotOptimize(AndOfPixels(image.pixels.data(), image.pixels.size()));
         benchmark::ClobberMemory();
     }
 }
