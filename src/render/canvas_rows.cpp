@@ -116,8 +116,10 @@ void SoftwareCanvas::PaintGatheredBeforeClipChange() {
 
 // Each row painted once, top to bottom, from its pieces (ResolveRow).  A
 // row with no spans of its own under the same bands as the row above has
-// that row's pieces again.  Rows of one colour are painted together as
-// blocks.
+// that row's pieces again.  Under bands all cut to the clip, or none, the
+// bands' pieces are resolved once where the bands change, and each row
+// takes them, cut to its clip, with its own spans laid over them where it
+// can.  Rows of one colour are painted together as blocks.
 void SoftwareCanvas::PaintGathered() {
     const bool ground = hasGround_;
     hasGround_ = false;
@@ -134,28 +136,32 @@ void SoftwareCanvas::PaintGathered() {
         if (y == bandsChange) {
             bandsChange = ActivateBands(y);
             reusable = false;
-            if (allClippedActive_) {
+            if (keepBandPieces_) {
                 ResolveRow(y, 0, groundPixel, false);
                 bandPieces_.assign(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(pieceCount_));
             }
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
-        if (last == 0 && allClippedActive_) {
+        if (last == 0 && keepBandPieces_ && clippedActive_) {
             PaintCutBandRow(y, block, groundPixel);
             reusable = false;
             continue;
-        } else if (last != 0 && allClippedActive_ && SpansOverBandPieces(y, last, groundPixel)) {
+        } else if (last != 0 && keepBandPieces_ && clippedActive_ && SpansOverBandPieces(y, last, groundPixel)) {
             reusable = false;
-            PaintResolvedRow(y, block);
-            continue;
         } else if (last != 0 && OrderRow(y, last, ground)) {
             PaintRowInOrder(y, block, ground);
             reusable = false;
             continue;
+        } else if (last != 0 && keepBandPieces_ && SpansOverBandPieces(y, last, groundPixel)) {
+            reusable = false;
+        } else if (last == 0 && keepBandPieces_ && !reusable) {
+            pieceCount_ = bandPieces_.size();  // uncut: the row's pieces as they are
+            std::copy(bandPieces_.begin(), bandPieces_.end(), pieces_.begin());
+            reusable = true;
         } else if (last != 0 || !reusable) {
             ResolveRow(y, last, groundPixel);
+            reusable = last == 0 && !clippedActive_;
         }
-        reusable = last == 0 && !clippedActive_;
         PaintResolvedRow(y, block);
     }
     FillBlock(block);
@@ -230,7 +236,7 @@ void SoftwareCanvas::PaintResolvedRow(std::int64_t y, RowBlock& block) {
 std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
     activeBands_.clear();
     clippedActive_ = false;
-    allClippedActive_ = true;
+    bool allClipped = true;
     std::int64_t next = height_;
     for (std::size_t i = 0; i < bands_.size(); ++i) {
         const GatheredBand& b = bands_[i];
@@ -239,18 +245,25 @@ std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
         } else if (b.bottom > y) {
             activeBands_.push_back(static_cast<std::uint32_t>(i));
             clippedActive_ = clippedActive_ || b.clipped;
-            allClippedActive_ = allClippedActive_ && b.clipped;
+            allClipped = allClipped && b.clipped;
             next = std::min<std::int64_t>(next, b.bottom);
         }
     }
-    allClippedActive_ = allClippedActive_ && !activeBands_.empty();
+    keepBandPieces_ = !activeBands_.empty() && (allClipped || !clippedActive_);
     return next;
 }
 
-// A row with no spans of its own under bands that are all cut to the clip:
-// the bands' pieces before the cut (bandPieces_, resolved once for these
-// bands), cut to the row's clip, and the ground either side.  Cutting every
-// band to the same clip first leaves the same pixels.
+// Where the kept band pieces of row y are cut: the row's clip when the
+// bands are cut to it, the whole row when none is.
+std::pair<std::int32_t, std::int32_t> SoftwareCanvas::BandCut(std::size_t row) const {
+    if (clippedActive_) return {clipLeft_[row], clipRight_[row]};
+    return {0, static_cast<std::int32_t>(width_)};
+}
+
+// A row with no spans of its own under bands that are all cut to the clip,
+// or none: the bands' pieces before the cut (bandPieces_, resolved once for
+// these bands), cut to the row's clip, and the ground either side.  Cutting
+// every band to the same clip first leaves the same pixels.
 void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
     const auto row = static_cast<std::size_t>(y);
     pieceCount_ = 0;
@@ -262,15 +275,18 @@ void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
             AddPiece(left, right, pixel);
         }
     };
-    ForEachCutPiece(bandPieces_, static_cast<std::int32_t>(width_), clipLeft_[row], clipRight_[row], ground, add);
+    const auto [cutLeft, cutRight] = BandCut(row);
+    ForEachCutPiece(bandPieces_, static_cast<std::int32_t>(width_), cutLeft, cutRight, ground, add);
 }
 
 // A row with a few spans of its own over bands that are all cut to the
-// clip (tick dots, a polygon's rows on a face inside the frame): when every
-// span came after those bands and no two of them overlap, each span keeps
-// all its pixels and the bands' cut pieces (CutBandPieces) keep the rest,
-// so the spans, sorted, are laid over those pieces in one pass from left to
-// right.  False when the row is not of that kind.
+// clip, or none (tick dots, a polygon's rows on a banded face): when every
+// span came after those bands and no two of other colours overlap, each
+// span keeps all its pixels (spans of one colour that overlap, a polygon's
+// outline over its interior, make one) and the bands' cut pieces
+// (CutBandPieces) keep the rest, so the spans, sorted, are laid over those
+// pieces in one pass from left to right.  False when the row is not of
+// that kind.
 bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground) {
     const std::size_t n = gathered_[last - 1].count;
     if (n > kMostSpansOverBands) return false;
@@ -286,11 +302,19 @@ bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, con
     // From the first gathered to the last: usually already from the left,
     // or from the right.
     SortByLeft(s, n);
+    std::size_t joined = 0;
     for (std::size_t j = 1; j < n; ++j) {
-        if (s[j - 1].right > s[j].left) return false;
+        Piece& before = s[joined];
+        if (before.right <= s[j].left) {
+            s[++joined] = s[j];
+        } else if (before.pixel == s[j].pixel) {
+            before.right = std::max(before.right, s[j].right);
+        } else {
+            return false;
+        }
     }
     CutBandPieces(y, ground);
-    LaySpansOver(s, n);
+    LaySpansOver(s, joined + 1);
     return true;
 }
 
@@ -327,7 +351,7 @@ void SoftwareCanvas::LaySpansOver(const Piece* s, std::size_t n) {
 }
 
 // A row with no spans of its own under bands that are all cut to the clip,
-// painted straight from bandPieces_: CutBandPieces' pieces, without
+// or none, painted straight from bandPieces_: CutBandPieces' pieces, without
 // keeping them.  Pieces of one colour that touch are written as one, and a
 // row of one colour joins the block of its colour.
 void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground) {
@@ -349,7 +373,8 @@ void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixe
         }
         run = {left, right, pixel};
     };
-    ForEachCutPiece(bandPieces_, w, clipLeft_[row], clipRight_[row], ground, add);
+    const auto [cutLeft, cutRight] = BandCut(row);
+    ForEachCutPiece(bandPieces_, w, cutLeft, cutRight, ground, add);
     if (pixels == nullptr && run.left == 0 && run.right == w) {
         AddBlockRow(block, y, run.pixel);
         return;
