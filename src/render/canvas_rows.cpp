@@ -49,6 +49,10 @@ void ForEachCutPiece(const Pieces& pieces, std::int32_t width, std::int32_t clip
     if (ground != nullptr && cutRight < width) add(cutRight, width, *ground);
 }
 
+// Painting a piece over pixels already written costs about as much as
+// this many pixels of resolving a row does for each of its spans and bands.
+constexpr std::int64_t kOverdrawPerPiece = 128;
+
 }  // namespace
 
 void SoftwareCanvas::BeginRows() {
@@ -146,14 +150,16 @@ void SoftwareCanvas::PaintGathered() {
             PaintCutBandRow(y, block, groundPixel);
             reusable = false;
             continue;
-        } else if (last != 0 && keepBandPieces_ && clippedActive_ && SpansOverBandPieces(y, last, groundPixel)) {
+        } else if (last != 0 && keepBandPieces_ && clippedActive_ && SpansOverBandPieces(y, last, groundPixel, block)) {
             reusable = false;
+            continue;
         } else if (last != 0 && OrderRow(y, last, ground)) {
             PaintRowInOrder(y, block, ground);
             reusable = false;
             continue;
-        } else if (last != 0 && keepBandPieces_ && SpansOverBandPieces(y, last, groundPixel)) {
+        } else if (last != 0 && keepBandPieces_ && SpansOverBandPieces(y, last, groundPixel, block)) {
             reusable = false;
+            continue;
         } else if (last == 0 && keepBandPieces_ && !reusable) {
             pieceCount_ = bandPieces_.size();  // uncut: the row's pieces as they are
             std::copy(bandPieces_.begin(), bandPieces_.end(), pieces_.begin());
@@ -285,19 +291,32 @@ void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
 // span keeps all its pixels (spans of one colour that overlap, a polygon's
 // outline over its interior, make one) and the bands' cut pieces
 // (CutBandPieces) keep the rest, so the spans, sorted, are laid over those
-// pieces in one pass from left to right.  False when the row is not of
-// that kind.
-bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground) {
+// pieces in one pass from left to right.  Spans that cover few pixels for
+// their number (tick dots) are cheaper painted in their order over the
+// bands' row (PaintCutBandRow).  The row is painted; false when it is not
+// of that kind.
+bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground,
+                                         RowBlock& block) {
     const std::size_t n = gathered_[last - 1].count;
     if (n > kMostSpansOverBands) return false;
     const std::uint32_t after = bands_[activeBands_.back()].after;  // the latest band's
     Piece* s = rowSpans_.data();
     std::size_t i = n;
+    std::int64_t painted = 0;
     for (std::uint32_t k = last; k != 0;) {
         if (k <= after) return false;  // gathered before a band over it
         const GatheredSpan& g = gathered_[k - 1];
         s[--i] = {g.left, g.right, g.pixel};
+        painted += g.right - g.left;
         k = g.previous;
+    }
+    if (painted <= kOverdrawPerPiece * static_cast<std::int64_t>(n)) {
+        PaintCutBandRow(y, block, ground);
+        FillBlock(block);
+        Pixel* row = Row(y);
+        for (std::size_t j = 0; j < n; ++j)
+            FillPixels(row + s[j].left, static_cast<std::size_t>(s[j].right - s[j].left), s[j].pixel);
+        return true;
     }
     // From the first gathered to the last: usually already from the left,
     // or from the right.
@@ -315,6 +334,7 @@ bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, con
     }
     CutBandPieces(y, ground);
     LaySpansOver(s, joined + 1);
+    PaintResolvedRow(y, block);
     return true;
 }
 
@@ -381,10 +401,6 @@ void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixe
     }
     add(0, 0, 0);  // writes the last piece
 }
-
-// Painting a piece over pixels already written costs about as much as
-// this many pixels of resolving a row does for each of its spans and bands.
-constexpr std::int64_t kOverdrawPerPiece = 128;
 
 // When painting the row's spans and bands in their order writes few more
 // pixels than resolving it would, for their number, they are cheaper

@@ -164,7 +164,7 @@ private:
     std::pair<std::int32_t, std::int32_t> BandCut(std::size_t row) const;
     void CutBandPieces(std::int64_t y, const Pixel* ground);
     static constexpr std::size_t kMostSpansOverBands = 16;
-    bool SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground);
+
     void LaySpansOver(const Piece* s, std::size_t n);
     // Whole rows of one colour waiting to be filled as one block.
     struct RowBlock {
@@ -178,6 +178,7 @@ private:
     void PaintRowInOrder(std::int64_t y, RowBlock& block, bool ground);
     void PaintResolvedRow(std::int64_t y, RowBlock& block);
     void PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground);
+    bool SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground, RowBlock& block);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
