@@ -355,11 +355,13 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
 // order.
 TEST(SoftwareCanvas, GatheredRowsOfShapesOverRectanglesInAnEllipseAsInOrder) {
     // 600 wide: rows whose spans cover too much to be painted over the bands.
-    const int sizes[][2] = {{1, 1}, {2, 2}, {2, 1}, {1, 3}, {3, 5}, {65, 33}, {129, 40}, {40, 129}, {600, 24}};
+    const int sizes[][2] = {{1, 1},   {2, 2},    {2, 1},    {1, 3},   {3, 5},
+                            {65, 33}, {129, 40}, {40, 129}, {600, 24}};
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
-        const int boxes[][4] = {{1, 1, w - 1, h - 1}, {-w, 1, 2 * w, h - 1}, {1, -h, w - 1, 2 * h},
-                                {-w, -h, 2 * w, 2 * h}, {-9, -9, -2, -2}, {0, 0, w, h}, {0, 0, 0, 0}};
+        const int boxes[][4] = {
+            {1, 1, w - 1, h - 1}, {-w, 1, 2 * w, h - 1}, {1, -h, w - 1, 2 * h}, {-w, -h, 2 * w, 2 * h},
+            {-9, -9, -2, -2},     {0, 0, w, h},          {0, 0, 0, 0}};
         for (const auto& box : boxes) {
             const bool framed = box[2] != 0;
             for (int dots = 0; dots < 16; ++dots) {
@@ -376,9 +378,10 @@ TEST(SoftwareCanvas, GatheredRowsOfShapesOverRectanglesInAnEllipseAsInOrder) {
                     if (!uncutFirst) c->FillRectangle(w / 2, h / 4, w, h - h / 4, 0x30A030);
                     if (dots & 8) {  // rows of a few wide spans: laid over the bands, not painted over them
                         c->FillEllipse(-w / 3, h / 4, 2 * w / 3, h - h / 4, 0x00FF00);
-                        const int redLeft = (dots & 2) != 0 ? 2 * w / 3 : 4 * w / 5;  // across the next, or beside it
+                        // Red across the next, or beside it; then green over the first.
+                        const int redLeft = (dots & 2) != 0 ? 2 * w / 3 : 4 * w / 5;
                         c->FillEllipse(redLeft, h / 4, w + w / 5, h - h / 4, 0xFF0000);
-                        c->FillEllipse(w / 2, h / 4, 3 * w / 4, h - h / 4, 0x00FF00);  // over the first, of its colour
+                        c->FillEllipse(w / 2, h / 4, 3 * w / 4, h - h / 4, 0x00FF00);
                         continue;
                     }
                     c->FillCircle(w / 2, h / 2 - 1, std::max(1, w / 5), 0xFF00FF);
@@ -390,11 +393,12 @@ TEST(SoftwareCanvas, GatheredRowsOfShapesOverRectanglesInAnEllipseAsInOrder) {
                     if (dots & 2) c->FillCircle(w / 4 + r / 2, h / 2, r, 0xFF0000);  // over a dot
                     if (dots & 4) {
                         c->FillCircle(w / 4 + r, h / 2 + r / 2, r, 0x0000FF);  // over a dot of its colour
-                        const Point star[5] = {{w / 2, 0}, {w / 5, h - 1}, {w - 1, h / 3}, {0, h / 3},
-                                               {w - w / 5, h - 1}};
+                        const Point star[5] = {
+                            {w / 2, 0}, {w / 5, h - 1}, {w - 1, h / 3}, {0, h / 3}, {w - w / 5, h - 1}};
                         c->FillPolygon(star, 5, 0xE0E0E0);
                         for (int k = 0; k < 5; ++k)
-                            c->DrawLine(star[k].x, star[k].y, star[(k + 1) % 5].x, star[(k + 1) % 5].y, 0xE0E0E0);
+                            c->DrawLine(star[k].x, star[k].y, star[(k + 1) % 5].x, star[(k + 1) % 5].y,
+                                        0xE0E0E0);
                     }
                 }
                 b.EndRows();

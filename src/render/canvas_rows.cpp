@@ -150,7 +150,8 @@ void SoftwareCanvas::PaintGathered() {
             PaintCutBandRow(y, block, groundPixel);
             reusable = false;
             continue;
-        } else if (last != 0 && keepBandPieces_ && clippedActive_ && SpansOverBandPieces(y, last, groundPixel, block)) {
+        } else if (last != 0 && keepBandPieces_ && clippedActive_ &&
+                   SpansOverBandPieces(y, last, groundPixel, block)) {
             reusable = false;
             continue;
         } else if (last != 0 && OrderRow(y, last, ground)) {
