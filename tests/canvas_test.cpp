@@ -347,22 +347,43 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
 // A face inside a frame: a ground, an elliptic clip, rectangles cut to it
 // and dots over them and under them (side by side, overlapping, across
 // the clip's edge), on images down to one pixel and odd widths, the
-// ellipse inside the image, wider or taller than it, or missing it.  Gathered as painted in order.
+// ellipse inside the image, wider or taller than it, or missing it.  The
+// same face without the frame (no clip: rectangles not cut, the pieces of
+// one set of them kept for all their rows), with a rectangle not cut under
+// ones that are, and with shapes of one colour over each other (a dot over
+// a dot, a star and its outline, wide ellipses).  Gathered as painted in
+// order.
 TEST(SoftwareCanvas, GatheredRowsOfShapesOverRectanglesInAnEllipseAsInOrder) {
-    const int sizes[][2] = {{1, 1}, {2, 2}, {2, 1}, {1, 3}, {3, 5}, {65, 33}, {129, 40}, {40, 129}};
+    // 600 wide: rows whose spans cover too much to be painted over the bands.
+    const int sizes[][2] = {{1, 1},   {2, 2},    {2, 1},    {1, 3},   {3, 5},
+                            {65, 33}, {129, 40}, {40, 129}, {600, 24}};
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
-        const int boxes[][4] = {{1, 1, w - 1, h - 1}, {-w, 1, 2 * w, h - 1}, {1, -h, w - 1, 2 * h},
-                                {-w, -h, 2 * w, 2 * h}, {-9, -9, -2, -2}, {0, 0, w, h}};
+        const int boxes[][4] = {
+            {1, 1, w - 1, h - 1}, {-w, 1, 2 * w, h - 1}, {1, -h, w - 1, 2 * h}, {-w, -h, 2 * w, 2 * h},
+            {-9, -9, -2, -2},     {0, 0, w, h},          {0, 0, 0, 0}};
         for (const auto& box : boxes) {
-            for (int dots = 0; dots < 4; ++dots) {
+            const bool framed = box[2] != 0;
+            for (int dots = 0; dots < 16; ++dots) {
                 Image plain(w, h, kBackground), gathered(w, h, kBackground);
                 SoftwareCanvas a(plain), b(gathered);
                 b.BeginRows();
                 for (SoftwareCanvas* c : {&a, &b}) {
                     c->FillRectangle(0, 0, w, h, 0x808080);
-                    c->SetClipEllipse(box[0], box[1], box[2], box[3]);
+                    // A band not cut to the clip under bands that are, or two bands on the same rows.
+                    const bool uncutFirst = framed && (dots & 4) != 0;
+                    if (uncutFirst) c->FillRectangle(w / 2, h / 4, w, h - h / 4, 0x30A030);
+                    if (framed) c->SetClipEllipse(box[0], box[1], box[2], box[3]);
                     c->FillRectangle(0, 0, w, h, 0x2040C0);
+                    if (!uncutFirst) c->FillRectangle(w / 2, h / 4, w, h - h / 4, 0x30A030);
+                    if (dots & 8) {  // rows of a few wide spans: laid over the bands, not painted over them
+                        c->FillEllipse(-w / 3, h / 4, 2 * w / 3, h - h / 4, 0x00FF00);
+                        // Red across the next, or beside it; then green over the first.
+                        const int redLeft = (dots & 2) != 0 ? 2 * w / 3 : 4 * w / 5;
+                        c->FillEllipse(redLeft, h / 4, w + w / 5, h - h / 4, 0xFF0000);
+                        c->FillEllipse(w / 2, h / 4, 3 * w / 4, h - h / 4, 0x00FF00);
+                        continue;
+                    }
                     c->FillCircle(w / 2, h / 2 - 1, std::max(1, w / 5), 0xFF00FF);
                     if (dots & 1) c->FillRectangle(w / 3, 0, w - w / 3, h, 0x808080);  // over that dot
                     const int r = std::max(1, w / 8);
@@ -370,6 +391,15 @@ TEST(SoftwareCanvas, GatheredRowsOfShapesOverRectanglesInAnEllipseAsInOrder) {
                     c->FillCircle(w - w / 4, h / 2, r, 0x00FF00);
                     c->FillCircle(0, h / 3, r, 0x0000FF);  // across the clip's edge
                     if (dots & 2) c->FillCircle(w / 4 + r / 2, h / 2, r, 0xFF0000);  // over a dot
+                    if (dots & 4) {
+                        c->FillCircle(w / 4 + r, h / 2 + r / 2, r, 0x0000FF);  // over a dot of its colour
+                        const Point star[5] = {
+                            {w / 2, 0}, {w / 5, h - 1}, {w - 1, h / 3}, {0, h / 3}, {w - w / 5, h - 1}};
+                        c->FillPolygon(star, 5, 0xE0E0E0);
+                        for (int k = 0; k < 5; ++k)
+                            c->DrawLine(star[k].x, star[k].y, star[(k + 1) % 5].x, star[(k + 1) % 5].y,
+                                        0xE0E0E0);
+                    }
                 }
                 b.EndRows();
                 ASSERT_TRUE(plain.pixels == gathered.pixels)

@@ -25,6 +25,7 @@ Any other mismatch is a failure.  Failing cases are
 written to --keep for a closer look.
 """
 import argparse
+import math
 import os
 import random
 import subprocess
@@ -514,14 +515,51 @@ def gen_nested(rng, size):
     return ops
 
 
+def gen_bands(rng, size):
+    """A banded face: a ground, sometimes an elliptic clip (set before the
+    bands, or between them, so some are cut to it and some not), a grid or
+    stripes of rectangles of a few colours, then dots and a star with its
+    outline in those colours, so shapes of one colour lie over each other,
+    over bands and across band edges."""
+    palette = [rng.randint(0, 35) for _ in range(3)]
+    ellipse = "clipellipse %d %d %d %d" % (rng.randint(-2, 2), rng.randint(-2, 2),
+                                           size + rng.randint(-2, 2), size + rng.randint(-2, 2))
+    clip_at = rng.choice([None, None, 0, rng.randint(1, 4)])
+    ops = []
+    if rng.random() < 0.8:
+        ops.append("rect 0 0 %d %d %d" % (size, size, rng.choice(palette)))
+    n, m = rng.randint(1, 8), rng.randint(1, 8)
+    cells = [(i, k) for i in range(n) for k in range(m)]
+    for count, (i, k) in enumerate(cells):
+        if count == clip_at:
+            ops.append(ellipse)
+        if rng.random() < 0.8:
+            ops.append("rect %d %d %d %d %d" % (i * size // n, k * size // m, (i + 1) * size // n,
+                                                (k + 1) * size // m, palette[(i + k) % len(palette)]))
+    if clip_at is not None and clip_at >= len(cells):
+        ops.append(ellipse)
+    for _ in range(rng.randint(0, 6)):
+        ops.append("circle %d %d %d %d" % (rng.randint(0, size), rng.randint(0, size), rng.randint(0, 9),
+                                           rng.choice(palette)))
+    if rng.random() < 0.5:
+        c, r, colour_ = size // 2, size // 2 - rng.randint(0, 3), rng.choice(palette)
+        pts = [(c + round(r * math.sin(2 * math.pi * k / 5)), c - round(r * math.cos(2 * math.pi * k / 5)))
+               for k in (0, 2, 4, 1, 3)]
+        ops.append("poly %d 5 %s" % (colour_, " ".join("%d %d" % pt for pt in pts)))
+        for k in range(5):
+            (x1, y1), (x2, y2) = pts[k], pts[(k + 1) % 5]
+            ops.append("line %d %d %d %d %d" % (x1, y1, x2, y2, colour_))
+    return ops
+
+
 KINDS = {
     "rect": gen_rect, "ellipse": gen_ellipse, "circle": gen_circle, "region": gen_region,
     "line": gen_line, "poly": gen_poly, "convex": gen_convex, "chord": gen_chord, "stretch": gen_stretch,
-    "copy": gen_copy, "colour": gen_colour, "layers": gen_layers, "nested": gen_nested,
+    "copy": gen_copy, "colour": gen_colour, "layers": gen_layers, "nested": gen_nested, "bands": gen_bands,
 }
 IMAGE_KINDS = {"stretch", "copy", "colour"}
-TINY_KINDS = {"layers", "rect", "copy", "stretch", "colour", "nested"}  # also drawn on 1 to 3 pixel canvases
-WIDE_SIZES = {"nested": [65, 257, 511, 700, 701]}  # rows resolve only where shapes overlap by hundreds of pixels
+TINY_KINDS = {"layers", "rect", "copy", "stretch", "colour", "nested", "bands"}  # also drawn on 1 to 3 pixel canvases
+WIDE_SIZES = {"nested": [65, 257, 511, 700, 701], "bands": [16, 33, 64, 65, 129, 257]}  # rows resolve only where shapes overlap by hundreds of pixels
 
 
 def split_outputs(text, cases):

@@ -49,6 +49,10 @@ void ForEachCutPiece(const Pieces& pieces, std::int32_t width, std::int32_t clip
     if (ground != nullptr && cutRight < width) add(cutRight, width, *ground);
 }
 
+// Painting a piece over pixels already written costs about as much as
+// this many pixels of resolving a row does for each of its spans and bands.
+constexpr std::int64_t kOverdrawPerPiece = 128;
+
 }  // namespace
 
 void SoftwareCanvas::BeginRows() {
@@ -116,8 +120,10 @@ void SoftwareCanvas::PaintGatheredBeforeClipChange() {
 
 // Each row painted once, top to bottom, from its pieces (ResolveRow).  A
 // row with no spans of its own under the same bands as the row above has
-// that row's pieces again.  Rows of one colour are painted together as
-// blocks.
+// that row's pieces again.  Under bands all cut to the clip, or none, the
+// bands' pieces are resolved once where the bands change, and each row
+// takes them, cut to its clip, with its own spans laid over them where it
+// can.  Rows of one colour are painted together as blocks.
 void SoftwareCanvas::PaintGathered() {
     const bool ground = hasGround_;
     hasGround_ = false;
@@ -134,28 +140,35 @@ void SoftwareCanvas::PaintGathered() {
         if (y == bandsChange) {
             bandsChange = ActivateBands(y);
             reusable = false;
-            if (allClippedActive_) {
+            if (keepBandPieces_) {
                 ResolveRow(y, 0, groundPixel, false);
                 bandPieces_.assign(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(pieceCount_));
             }
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
-        if (last == 0 && allClippedActive_) {
+        if (last == 0 && keepBandPieces_ && clippedActive_) {
             PaintCutBandRow(y, block, groundPixel);
             reusable = false;
             continue;
-        } else if (last != 0 && allClippedActive_ && SpansOverBandPieces(y, last, groundPixel)) {
+        } else if (last != 0 && keepBandPieces_ && clippedActive_ &&
+                   SpansOverBandPieces(y, last, groundPixel, block)) {
             reusable = false;
-            PaintResolvedRow(y, block);
             continue;
         } else if (last != 0 && OrderRow(y, last, ground)) {
             PaintRowInOrder(y, block, ground);
             reusable = false;
             continue;
+        } else if (last != 0 && keepBandPieces_ && SpansOverBandPieces(y, last, groundPixel, block)) {
+            reusable = false;
+            continue;
+        } else if (last == 0 && keepBandPieces_ && !reusable) {
+            pieceCount_ = bandPieces_.size();  // uncut: the row's pieces as they are
+            std::copy(bandPieces_.begin(), bandPieces_.end(), pieces_.begin());
+            reusable = true;
         } else if (last != 0 || !reusable) {
             ResolveRow(y, last, groundPixel);
+            reusable = last == 0 && !clippedActive_;
         }
-        reusable = last == 0 && !clippedActive_;
         PaintResolvedRow(y, block);
     }
     FillBlock(block);
@@ -230,7 +243,7 @@ void SoftwareCanvas::PaintResolvedRow(std::int64_t y, RowBlock& block) {
 std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
     activeBands_.clear();
     clippedActive_ = false;
-    allClippedActive_ = true;
+    bool allClipped = true;
     std::int64_t next = height_;
     for (std::size_t i = 0; i < bands_.size(); ++i) {
         const GatheredBand& b = bands_[i];
@@ -239,18 +252,25 @@ std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
         } else if (b.bottom > y) {
             activeBands_.push_back(static_cast<std::uint32_t>(i));
             clippedActive_ = clippedActive_ || b.clipped;
-            allClippedActive_ = allClippedActive_ && b.clipped;
+            allClipped = allClipped && b.clipped;
             next = std::min<std::int64_t>(next, b.bottom);
         }
     }
-    allClippedActive_ = allClippedActive_ && !activeBands_.empty();
+    keepBandPieces_ = !activeBands_.empty() && (allClipped || !clippedActive_);
     return next;
 }
 
-// A row with no spans of its own under bands that are all cut to the clip:
-// the bands' pieces before the cut (bandPieces_, resolved once for these
-// bands), cut to the row's clip, and the ground either side.  Cutting every
-// band to the same clip first leaves the same pixels.
+// Where the kept band pieces of row y are cut: the row's clip when the
+// bands are cut to it, the whole row when none is.
+std::pair<std::int32_t, std::int32_t> SoftwareCanvas::BandCut(std::size_t row) const {
+    if (clippedActive_) return {clipLeft_[row], clipRight_[row]};
+    return {0, static_cast<std::int32_t>(width_)};
+}
+
+// A row with no spans of its own under bands that are all cut to the clip,
+// or none: the bands' pieces before the cut (bandPieces_, resolved once for
+// these bands), cut to the row's clip, and the ground either side.  Cutting
+// every band to the same clip first leaves the same pixels.
 void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
     const auto row = static_cast<std::size_t>(y);
     pieceCount_ = 0;
@@ -262,35 +282,60 @@ void SoftwareCanvas::CutBandPieces(std::int64_t y, const Pixel* ground) {
             AddPiece(left, right, pixel);
         }
     };
-    ForEachCutPiece(bandPieces_, static_cast<std::int32_t>(width_), clipLeft_[row], clipRight_[row], ground, add);
+    const auto [cutLeft, cutRight] = BandCut(row);
+    ForEachCutPiece(bandPieces_, static_cast<std::int32_t>(width_), cutLeft, cutRight, ground, add);
 }
 
 // A row with a few spans of its own over bands that are all cut to the
-// clip (tick dots, a polygon's rows on a face inside the frame): when every
-// span came after those bands and no two of them overlap, each span keeps
-// all its pixels and the bands' cut pieces (CutBandPieces) keep the rest,
-// so the spans, sorted, are laid over those pieces in one pass from left to
-// right.  False when the row is not of that kind.
-bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground) {
+// clip, or none (tick dots, a polygon's rows on a banded face): when every
+// span came after those bands and no two of other colours overlap, each
+// span keeps all its pixels (spans of one colour that overlap, a polygon's
+// outline over its interior, make one) and the bands' cut pieces
+// (CutBandPieces) keep the rest, so the spans, sorted, are laid over those
+// pieces in one pass from left to right.  Spans that cover few pixels for
+// their number (tick dots) are cheaper painted in their order over the
+// bands' row (PaintCutBandRow).  The row is painted; false when it is not
+// of that kind.
+bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground,
+                                         RowBlock& block) {
     const std::size_t n = gathered_[last - 1].count;
     if (n > kMostSpansOverBands) return false;
     const std::uint32_t after = bands_[activeBands_.back()].after;  // the latest band's
     Piece* s = rowSpans_.data();
     std::size_t i = n;
+    std::int64_t painted = 0;
     for (std::uint32_t k = last; k != 0;) {
         if (k <= after) return false;  // gathered before a band over it
         const GatheredSpan& g = gathered_[k - 1];
         s[--i] = {g.left, g.right, g.pixel};
+        painted += g.right - g.left;
         k = g.previous;
+    }
+    if (painted <= kOverdrawPerPiece * static_cast<std::int64_t>(n)) {
+        PaintCutBandRow(y, block, ground);
+        FillBlock(block);
+        Pixel* row = Row(y);
+        for (std::size_t j = 0; j < n; ++j)
+            FillPixels(row + s[j].left, static_cast<std::size_t>(s[j].right - s[j].left), s[j].pixel);
+        return true;
     }
     // From the first gathered to the last: usually already from the left,
     // or from the right.
     SortByLeft(s, n);
+    std::size_t joined = 0;
     for (std::size_t j = 1; j < n; ++j) {
-        if (s[j - 1].right > s[j].left) return false;
+        Piece& before = s[joined];
+        if (before.right <= s[j].left) {
+            s[++joined] = s[j];
+        } else if (before.pixel == s[j].pixel) {
+            before.right = std::max(before.right, s[j].right);
+        } else {
+            return false;
+        }
     }
     CutBandPieces(y, ground);
-    LaySpansOver(s, n);
+    LaySpansOver(s, joined + 1);
+    PaintResolvedRow(y, block);
     return true;
 }
 
@@ -327,7 +372,7 @@ void SoftwareCanvas::LaySpansOver(const Piece* s, std::size_t n) {
 }
 
 // A row with no spans of its own under bands that are all cut to the clip,
-// painted straight from bandPieces_: CutBandPieces' pieces, without
+// or none, painted straight from bandPieces_: CutBandPieces' pieces, without
 // keeping them.  Pieces of one colour that touch are written as one, and a
 // row of one colour joins the block of its colour.
 void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground) {
@@ -349,17 +394,14 @@ void SoftwareCanvas::PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixe
         }
         run = {left, right, pixel};
     };
-    ForEachCutPiece(bandPieces_, w, clipLeft_[row], clipRight_[row], ground, add);
+    const auto [cutLeft, cutRight] = BandCut(row);
+    ForEachCutPiece(bandPieces_, w, cutLeft, cutRight, ground, add);
     if (pixels == nullptr && run.left == 0 && run.right == w) {
         AddBlockRow(block, y, run.pixel);
         return;
     }
     add(0, 0, 0);  // writes the last piece
 }
-
-// Painting a piece over pixels already written costs about as much as
-// this many pixels of resolving a row does for each of its spans and bands.
-constexpr std::int64_t kOverdrawPerPiece = 128;
 
 // When painting the row's spans and bands in their order writes few more
 // pixels than resolving it would, for their number, they are cheaper

@@ -209,8 +209,20 @@ void SoftwareCanvas::FillRectangle(int left, int top, int right, int bottom, COL
         GatherBand(y0, y1, std::max<std::int64_t>(x0, 0), std::min<std::int64_t>(x1, width_), pixel, true);
         return;
     }
-    for (std::int64_t y = y0; y < y1; ++y)
-        FillSpan(y, x0, x1, pixel);
+    // Rows [y0, y1) lie inside the clip's: each row's span cut to its clip.
+    Pixel* row = Row(y0);
+    if (clipRowsAlike_) {
+        const std::int64_t l = std::max<std::int64_t>(x0, clipLeft_[y0]);
+        const std::int64_t r = std::min<std::int64_t>(x1, clipRight_[y0]);
+        for (std::int64_t y = y0; y < y1 && l < r; ++y, row += rows_.stride)
+            FillPixels(row + l, static_cast<std::size_t>(r - l), pixel);
+        return;
+    }
+    for (std::int64_t y = y0; y < y1; ++y, row += rows_.stride) {
+        const std::int64_t l = std::max<std::int64_t>(x0, clipLeft_[y]);
+        const std::int64_t r = std::min<std::int64_t>(x1, clipRight_[y]);
+        if (l < r) FillPixels(row + l, static_cast<std::size_t>(r - l), pixel);
+    }
 }
 
 void SoftwareCanvas::FillEllipticRegion(int left, int top, int right, int bottom, COLORREF colour) {

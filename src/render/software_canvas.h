@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "render/canvas.h"
@@ -160,9 +161,10 @@ private:
     bool ResolveNestedRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands);
     bool EarlierShape(std::int64_t y, std::uint32_t& k, std::size_t& band, bool cutBands, Piece& shape) const;
     bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
+    std::pair<std::int32_t, std::int32_t> BandCut(std::size_t row) const;
     void CutBandPieces(std::int64_t y, const Pixel* ground);
     static constexpr std::size_t kMostSpansOverBands = 16;
-    bool SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground);
+
     void LaySpansOver(const Piece* s, std::size_t n);
     // Whole rows of one colour waiting to be filled as one block.
     struct RowBlock {
@@ -176,6 +178,7 @@ private:
     void PaintRowInOrder(std::int64_t y, RowBlock& block, bool ground);
     void PaintResolvedRow(std::int64_t y, RowBlock& block);
     void PaintCutBandRow(std::int64_t y, RowBlock& block, const Pixel* ground);
+    bool SpansOverBandPieces(std::int64_t y, std::uint32_t last, const Pixel* ground, RowBlock& block);
     void TakeUncovered(std::int32_t left, std::int32_t right, Pixel pixel);
     void AddPiece(std::int32_t left, std::int32_t right, Pixel pixel);
     void FinishClip();
@@ -291,8 +294,8 @@ private:
     std::vector<std::uint32_t> activeBands_;  // the bands over the row being painted, in their order
     bool clippedBands_ = false;               // some band is to be cut to the clip's rows
     bool clippedActive_ = false;              // some band over the row being painted is
-    bool allClippedActive_ = false;           // there are bands over it and all of them are
-    std::vector<Piece> bandPieces_;           // then their pieces before the cut, over the whole row
+    bool keepBandPieces_ = false;             // there are bands over it, and all or none of them are
+    std::vector<Piece> bandPieces_;           // then their pieces before any cut, over the whole row
     std::uint32_t maxRowSpans_ = 0;           // the most spans gathered on one row
     std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
     std::size_t coveredCount_ = 0;
