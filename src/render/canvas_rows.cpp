@@ -140,26 +140,36 @@ void SoftwareCanvas::PaintGathered() {
             }
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
-        if (last == 0 && allClippedActive_) {
+        if (last != 0) {
+            PaintRowOfSpans(y, last, block, ground);
+            reusable = false;
+        } else if (allClippedActive_) {
             PaintCutBandRow(y, block, groundPixel);
             reusable = false;
-            continue;
-        } else if (last != 0 && allClippedActive_ && SpansOverBandPieces(y, last, groundPixel)) {
-            reusable = false;
+        } else {
+            if (!reusable) ResolveRow(y, 0, groundPixel);
+            reusable = !clippedActive_;
             PaintResolvedRow(y, block);
-            continue;
-        } else if (last != 0 && OrderRow(y, last, ground)) {
-            PaintRowInOrder(y, block, ground);
-            reusable = false;
-            continue;
-        } else if (last != 0 || !reusable) {
-            ResolveRow(y, last, groundPixel);
         }
-        reusable = last == 0 && !clippedActive_;
-        PaintResolvedRow(y, block);
     }
     FillBlock(block);
     DropGathered();
+}
+
+// A row with spans of its own: resolved when its spans lie side by side
+// over cut bands or nest (cheap to find), else painted in order when that
+// writes little more, else resolved whatever its shapes.
+void SoftwareCanvas::PaintRowOfSpans(std::int64_t y, std::uint32_t last, RowBlock& block, bool ground) {
+    const Pixel* groundPixel = ground ? &ground_ : nullptr;
+    if ((allClippedActive_ && SpansOverBandPieces(y, last, groundPixel)) ||
+        ResolveLayeredRow(y, last, groundPixel, true)) {
+        PaintResolvedRow(y, block);
+    } else if (OrderRow(y, last, ground)) {
+        PaintRowInOrder(y, block, ground);
+    } else {
+        ResolveRowByCover(y, last, groundPixel, true);
+        PaintResolvedRow(y, block);
+    }
 }
 
 // Room for the most pieces a row can have: at most two for each of its spans
@@ -280,6 +290,7 @@ bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, con
     for (std::uint32_t k = last; k != 0;) {
         if (k <= after) return false;  // gathered before a band over it
         const GatheredSpan& g = gathered_[k - 1];
+        if (i < n && g.left < s[i].right && s[i].left < g.right) return false;  // overlaps the one after it
         s[--i] = {g.left, g.right, g.pixel};
         k = g.previous;
     }
@@ -411,7 +422,18 @@ bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last, bool ground) {
 // cost several times more once it is out of the nearest caches.  Bands
 // still to be cut to the clip are left whole when cutBands is false.
 void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
-    if (ResolveNestedRow(y, last, ground, cutBands)) return;
+    if (!ResolveLayeredRow(y, last, ground, cutBands)) ResolveRowByCover(y, last, ground, cutBands);
+}
+
+// ResolveRow's pieces for rows whose shapes nest, with side-by-side spans
+// over them or not; false for other rows.
+bool SoftwareCanvas::ResolveLayeredRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
+    return ResolveNestedRow(y, last, ground, cutBands) || ResolveSpansOverNested(y, last, ground, cutBands);
+}
+
+// ResolveRow's pieces for any row, from the pixels each shape leaves to the
+// ones before it.
+void SoftwareCanvas::ResolveRowByCover(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
     coveredCount_ = 0;
     pieceCount_ = 0;
     std::size_t band = activeBands_.size();
@@ -486,6 +508,29 @@ bool SoftwareCanvas::ResolveNestedRow(std::int64_t y, std::uint32_t last, const 
     if (ground != nullptr && right < width_) p[end++] = {right, static_cast<std::int32_t>(width_), *ground};
     std::copy(p + first, p + end, p);
     pieceCount_ = end - first;
+    return true;
+}
+
+// ResolveRow's pieces when the row's latest spans (tick dots, the two
+// halves of a disc) lie side by side after every band over it, and the
+// spans and bands before them nest (ResolveNestedRow): the latest ones
+// keep all their pixels, so, sorted, they are laid over the nested ones'
+// pieces.  False when the row is not of that kind.
+bool SoftwareCanvas::ResolveSpansOverNested(std::int64_t y, std::uint32_t last, const Pixel* ground,
+                                            bool cutBands) {
+    const std::uint32_t after = activeBands_.empty() ? 0 : bands_[activeBands_.back()].after;
+    Piece* s = rowSpans_.data();
+    std::size_t n = 0;
+    std::uint32_t k = last;
+    for (; k > after && n < kMostSpansOverBands; k = gathered_[k - 1].previous) {
+        const GatheredSpan& g = gathered_[k - 1];
+        auto overlaps = [&](const Piece& q) { return q.left < g.right && g.left < q.right; };
+        if (std::any_of(s, s + n, overlaps)) break;
+        s[n++] = {g.left, g.right, g.pixel};
+    }
+    if (n == 0 || !ResolveNestedRow(y, k, ground, cutBands)) return false;
+    SortByLeft(s, n);
+    LaySpansOver(s, n);
     return true;
 }
 
