@@ -491,8 +491,9 @@ bool SoftwareCanvas::ResolveNestedRow(std::int64_t y, std::uint32_t last, const 
         if (!EarlierShape(y, k, band, cutBands, q)) return false;
     } while (q.left >= q.right);
     Piece* p = pieces_.data();
-    // Room for a left piece of each earlier span and band, and the ground's.
-    std::size_t first = (last != 0 ? gathered_[last - 1].count : 0) + activeBands_.size() + 1;
+    // Room for a left piece of each span and band before the one taken, and
+    // the ground's: when each leaves one, the pieces end at the start.
+    std::size_t first = (last != 0 ? gathered_[last - 1].count : 0) + activeBands_.size();
     std::size_t end = first + 1;
     std::int32_t left = q.left, right = q.right;
     p[first] = q;
@@ -506,7 +507,7 @@ bool SoftwareCanvas::ResolveNestedRow(std::int64_t y, std::uint32_t last, const 
     }
     if (ground != nullptr && left > 0) p[--first] = {0, left, *ground};
     if (ground != nullptr && right < width_) p[end++] = {right, static_cast<std::int32_t>(width_), *ground};
-    std::copy(p + first, p + end, p);
+    if (first > 0) std::copy(p + first, p + end, p);
     pieceCount_ = end - first;
     return true;
 }
