@@ -463,7 +463,8 @@ TEST(SoftwareCanvas, GatheredRowsKeepTheOrderOfRectanglesAndShapes) {
 }
 
 // Rows whose shapes each hold the ones drawn after them (discs on discs,
-// as the target faces draw them) and rows where that breaks at one edge,
+// as the target faces draw them), with shapes side by side drawn over them
+// (dots, the halves of a disc), and rows where that breaks at one edge,
 // late in the row or only by a pixel, with and without a ground and under
 // an elliptic clip, on one- and two-pixel images and odd widths.  Rows
 // are resolved (not painted in order) only where the shapes overlap by
@@ -512,6 +513,30 @@ TEST(SoftwareCanvas, GatheredNestedShapesPaintAsInOrder) {
              c.FillCircle(w / 2, h / 2, w / 4, kC);
              c.FillRectangle(0, h / 2, w / 2, h / 2 + 2, kB);
              c.FillCircle(w / 2, 2, 1, kA);
+         }},
+        {"halves side by side on nested discs, with dots in them, across their seam and on each other",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillRectangle(0, 0, w, h, kA);
+             c.FillCircle(w / 2, h / 2, w / 2, kB);
+             c.FillCircle(w / 2, h / 2, w / 3, kC);
+             c.FillEllipse(w / 4, h / 4, w / 2, 3 * h / 4, kA);
+             c.FillEllipse(w / 2, h / 4, 3 * w / 4, 3 * h / 4, kD);
+             c.FillCircle(w / 3, h / 2, 2, kB);
+             c.FillCircle(w / 2, h / 3, 2, kC);
+             c.FillCircle(2 * w / 3, h / 2, 3, kB);
+             c.FillCircle(2 * w / 3 + 2, h / 2, 2, kA);
+         }},
+        {"discs side by side, a box over them, then dots, in an elliptic clip over a ground",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillRectangle(0, 0, w, h, kD);
+             c.SetClipEllipse(0, 0, w, h);
+             c.FillRectangle(0, 0, w, h, kA);
+             c.FillCircle(w / 2, h / 2, w / 2, kB);
+             c.FillCircle(w / 4, h / 2, w / 5, kC);
+             c.FillCircle(3 * w / 4, h / 2, w / 5, kA);
+             c.FillRectangle(w / 3, h / 3, 2 * w / 3, 2 * h / 3, kD);
+             c.FillCircle(w / 5, h / 2, 2, kB);
+             c.FillCircle(4 * w / 5, h / 2, 2, kB);
          }},
     };
     const struct {

@@ -489,7 +489,8 @@ def gen_nested(rng, size):
     """Discs on discs, as the target faces stack them, on wide canvases where
     the gathered rows resolve them: sometimes over a ground cut to the frame's
     elliptic clip, with discs off the centre by a pixel, of equal radius, a
-    box poking a pixel out of the nest or across the whole width, and dots."""
+    box poking a pixel out of the nest or across the whole width, two halves
+    side by side, and dots, sometimes with a box over some of them."""
     ops = []
     if rng.random() < 0.8:
         ops.append("rect 0 0 %d %d %d" % (size, size, colour(rng)))
@@ -509,9 +510,16 @@ def gen_nested(rng, size):
             ops.append("rect %d %d %d %d %d" % (inset, c - r // 3, size - inset, c + r // 4, colour(rng)))
         if rng.random() < 0.8:
             r = max(0, r - rng.randint(0, max(1, size // 6)))
+    if rng.random() < 0.3:  # two halves side by side, touching or a pixel apart or over
+        h, gap = max(1, size // 4), rng.choice([0, 0, 1, -1])
+        ops.append("ellipse %d %d %d %d %d" % (c - 2 * h, c - h, c, c + h, colour(rng)))
+        ops.append("ellipse %d %d %d %d %d" % (c + gap, c - h, c + 2 * h + gap, c + h, colour(rng)))
     for _ in range(rng.randint(0, 4)):
         ops.append("circle %d %d %d %d" % (rng.randint(0, size), rng.randint(0, size), rng.randint(0, 9),
                                            colour(rng)))
+        if rng.random() < 0.1:  # a box over the dots so far
+            ops.append("rect %d %d %d %d %d" % (rng.randint(0, size), rng.randint(0, size), rng.randint(0, size),
+                                                rng.randint(0, size), colour(rng)))
     return ops
 
 

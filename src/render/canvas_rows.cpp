@@ -146,33 +146,42 @@ void SoftwareCanvas::PaintGathered() {
             }
         }
         const std::uint32_t last = rowLast_[static_cast<std::size_t>(y)];
-        if (last == 0 && keepBandPieces_ && clippedActive_) {
+        if (last != 0) {
+            PaintRowOfSpans(y, last, block, ground);
+            reusable = false;
+        } else if (keepBandPieces_ && clippedActive_) {
             PaintCutBandRow(y, block, groundPixel);
             reusable = false;
-            continue;
-        } else if (last != 0 && keepBandPieces_ && clippedActive_ &&
-                   SpansOverBandPieces(y, last, groundPixel, block)) {
-            reusable = false;
-            continue;
-        } else if (last != 0 && OrderRow(y, last, ground)) {
-            PaintRowInOrder(y, block, ground);
-            reusable = false;
-            continue;
-        } else if (last != 0 && keepBandPieces_ && SpansOverBandPieces(y, last, groundPixel, block)) {
-            reusable = false;
-            continue;
-        } else if (last == 0 && keepBandPieces_ && !reusable) {
-            pieceCount_ = bandPieces_.size();  // uncut: the row's pieces as they are
-            std::copy(bandPieces_.begin(), bandPieces_.end(), pieces_.begin());
-            reusable = true;
-        } else if (last != 0 || !reusable) {
-            ResolveRow(y, last, groundPixel);
-            reusable = last == 0 && !clippedActive_;
+        } else {
+            if (keepBandPieces_ && !reusable) {
+                pieceCount_ = bandPieces_.size();  // uncut: the row's pieces as they are
+                std::copy(bandPieces_.begin(), bandPieces_.end(), pieces_.begin());
+            } else if (!reusable) {
+                ResolveRow(y, 0, groundPixel);
+            }
+            reusable = !clippedActive_;
+            PaintResolvedRow(y, block);
         }
-        PaintResolvedRow(y, block);
     }
     FillBlock(block);
     DropGathered();
+}
+
+// A row with spans of its own: laid over cut bands' pieces or resolved
+// when its spans nest or lie side by side over nested shapes (cheap to
+// find), else painted in order when that writes little more, else laid
+// over uncut bands' pieces, else resolved whatever its shapes.
+void SoftwareCanvas::PaintRowOfSpans(std::int64_t y, std::uint32_t last, RowBlock& block, bool ground) {
+    const Pixel* groundPixel = ground ? &ground_ : nullptr;
+    if (keepBandPieces_ && clippedActive_ && SpansOverBandPieces(y, last, groundPixel, block)) return;
+    if (ResolveLayeredRow(y, last, groundPixel, true)) {
+        PaintResolvedRow(y, block);
+    } else if (OrderRow(y, last, ground)) {
+        PaintRowInOrder(y, block, ground);
+    } else if (!keepBandPieces_ || !SpansOverBandPieces(y, last, groundPixel, block)) {
+        ResolveRowByCover(y, last, groundPixel, true);
+        PaintResolvedRow(y, block);
+    }
 }
 
 // Room for the most pieces a row can have: at most two for each of its spans
@@ -307,6 +316,8 @@ bool SoftwareCanvas::SpansOverBandPieces(std::int64_t y, std::uint32_t last, con
     for (std::uint32_t k = last; k != 0;) {
         if (k <= after) return false;  // gathered before a band over it
         const GatheredSpan& g = gathered_[k - 1];
+        // Overlapping the one after it in another colour: not of this kind.
+        if (i < n && g.pixel != s[i].pixel && g.left < s[i].right && s[i].left < g.right) return false;
         s[--i] = {g.left, g.right, g.pixel};
         painted += g.right - g.left;
         k = g.previous;
@@ -453,7 +464,18 @@ bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last, bool ground) {
 // cost several times more once it is out of the nearest caches.  Bands
 // still to be cut to the clip are left whole when cutBands is false.
 void SoftwareCanvas::ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
-    if (ResolveNestedRow(y, last, ground, cutBands)) return;
+    if (!ResolveLayeredRow(y, last, ground, cutBands)) ResolveRowByCover(y, last, ground, cutBands);
+}
+
+// ResolveRow's pieces for rows whose shapes nest, with side-by-side spans
+// over them or not; false for other rows.
+bool SoftwareCanvas::ResolveLayeredRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
+    return ResolveNestedRow(y, last, ground, cutBands) || ResolveSpansOverNested(y, last, ground, cutBands);
+}
+
+// ResolveRow's pieces for any row, from the pixels each shape leaves to the
+// ones before it.
+void SoftwareCanvas::ResolveRowByCover(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands) {
     coveredCount_ = 0;
     pieceCount_ = 0;
     std::size_t band = activeBands_.size();
@@ -511,8 +533,9 @@ bool SoftwareCanvas::ResolveNestedRow(std::int64_t y, std::uint32_t last, const 
         if (!EarlierShape(y, k, band, cutBands, q)) return false;
     } while (q.left >= q.right);
     Piece* p = pieces_.data();
-    // Room for a left piece of each earlier span and band, and the ground's.
-    std::size_t first = (last != 0 ? gathered_[last - 1].count : 0) + activeBands_.size() + 1;
+    // Room for a left piece of each span and band before the one taken, and
+    // the ground's: when each leaves one, the pieces end at the start.
+    std::size_t first = (last != 0 ? gathered_[last - 1].count : 0) + activeBands_.size();
     std::size_t end = first + 1;
     std::int32_t left = q.left, right = q.right;
     p[first] = q;
@@ -526,8 +549,31 @@ bool SoftwareCanvas::ResolveNestedRow(std::int64_t y, std::uint32_t last, const 
     }
     if (ground != nullptr && left > 0) p[--first] = {0, left, *ground};
     if (ground != nullptr && right < width_) p[end++] = {right, static_cast<std::int32_t>(width_), *ground};
-    std::copy(p + first, p + end, p);
+    if (first > 0) std::copy(p + first, p + end, p);
     pieceCount_ = end - first;
+    return true;
+}
+
+// ResolveRow's pieces when the row's latest spans (tick dots, the two
+// halves of a disc) lie side by side after every band over it, and the
+// spans and bands before them nest (ResolveNestedRow): the latest ones
+// keep all their pixels, so, sorted, they are laid over the nested ones'
+// pieces.  False when the row is not of that kind.
+bool SoftwareCanvas::ResolveSpansOverNested(std::int64_t y, std::uint32_t last, const Pixel* ground,
+                                            bool cutBands) {
+    const std::uint32_t after = activeBands_.empty() ? 0 : bands_[activeBands_.back()].after;
+    Piece* s = rowSpans_.data();
+    std::size_t n = 0;
+    std::uint32_t k = last;
+    for (; k > after && n < kMostSpansOverBands; k = gathered_[k - 1].previous) {
+        const GatheredSpan& g = gathered_[k - 1];
+        auto overlaps = [&](const Piece& q) { return q.left < g.right && g.left < q.right; };
+        if (std::any_of(s, s + n, overlaps)) break;
+        s[n++] = {g.left, g.right, g.pixel};
+    }
+    if (n == 0 || !ResolveNestedRow(y, k, ground, cutBands)) return false;
+    SortByLeft(s, n);
+    LaySpansOver(s, n);
     return true;
 }
 

@@ -158,7 +158,10 @@ private:
     void DropGathered();
     std::int64_t ActivateBands(std::int64_t y);
     void ResolveRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands = true);
+    bool ResolveLayeredRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands);
+    void ResolveRowByCover(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands);
     bool ResolveNestedRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands);
+    bool ResolveSpansOverNested(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands);
     bool EarlierShape(std::int64_t y, std::uint32_t& k, std::size_t& band, bool cutBands, Piece& shape) const;
     bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
     std::pair<std::int32_t, std::int32_t> BandCut(std::size_t row) const;
@@ -174,6 +177,7 @@ private:
     };
     void ReservePieces();
     void AddBlockRow(RowBlock& block, std::int64_t y, Pixel pixel);
+    void PaintRowOfSpans(std::int64_t y, std::uint32_t last, RowBlock& block, bool ground);
     void FillBlock(RowBlock& block);
     void PaintRowInOrder(std::int64_t y, RowBlock& block, bool ground);
     void PaintResolvedRow(std::int64_t y, RowBlock& block);
@@ -300,7 +304,7 @@ private:
     std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
     std::size_t coveredCount_ = 0;
     std::vector<Piece> pieces_;  // the last row resolved
-    std::vector<Piece> rowSpans_;  // SpansOverBandPieces' scratch: the row's spans, sorted
+    std::vector<Piece> rowSpans_;  // the row's latest spans, sorted, to lay over its other pieces
     std::vector<Piece> overlaid_;  // and the pieces with the spans laid over them
     std::size_t pieceCount_ = 0;
 };
