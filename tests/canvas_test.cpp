@@ -538,10 +538,24 @@ TEST(SoftwareCanvas, GatheredNestedShapesPaintAsInOrder) {
              c.FillCircle(w / 5, h / 2, 2, kB);
              c.FillCircle(4 * w / 5, h / 2, 2, kB);
          }},
+        {"dots, a disc over some of them, the clip changed between discs, and a box over them",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillRectangle(0, 0, w, h, kA);
+             c.FillCircle(w / 2, 1, 3, kB);
+             c.FillCircle(w / 3, h / 2, 2, kC);
+             c.SetClipEllipse(2, 0, w - 2, h);
+             c.FillCircle(w / 2, h / 2, w / 2, kB);
+             c.SetClipRectangle(0, h / 4, w, h);
+             c.FillCircle(w / 2, h / 2, w / 3, kC);
+             c.FillRectangle(w / 4, h / 3, w / 2, h / 2, kD);
+             c.FillCircle(w / 2, h / 2, w / 6, kA);
+             c.FillCircle(w / 2 + 1, h / 2, w / 6, kB);
+         }},
     };
+    // Discs and halves of 63 to 65 rows and more, as well as short ones.
     const struct {
         int w, h;
-    } sizes[] = {{1, 1}, {2, 2}, {2, 1}, {65, 9}, {701, 41}, {1000, 34}};
+    } sizes[] = {{1, 1}, {2, 2}, {2, 1}, {65, 9}, {701, 41}, {1000, 34}, {64, 64}, {127, 127}, {129, 129}, {300, 131}};
     for (const auto& test : cases) {
         for (const auto& size : sizes) {
             Image plain(size.w, size.h, kBackground), gathered(size.w, size.h, kBackground);

@@ -9,12 +9,20 @@ namespace sorika {
 
 using namespace canvas_detail;
 
+namespace {
+
+// Discs of this many rows or more are gathered as one band (tick dots,
+// fewer rows, stay spans, which the rows' quicker resolves take).
+constexpr std::int64_t kEllipseBandRows = 64;
+
+}  // namespace
+
 // GDI's Ellipse with a one-pixel pen and a brush of one colour: the box is
 // normalised; an empty box or a 1 x 1 box draws nothing, a box at most 2 wide
 // is painted whole, and any other box is the outline walk with each row
 // filled from its leftmost to its rightmost outline pixel.
-void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b,
-                                    Pixel pixel) {
+void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel,
+                                    bool disc) {
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     const std::int64_t w = r - l;
@@ -30,6 +38,10 @@ void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t
     }
     if (w > kMaxEllipseExtent || h > kMaxEllipseExtent) return;
     const std::vector<std::int32_t>& rows = EllipseRows(w, h);
+    if (disc && gathering_ && h >= kEllipseBandRows) {
+        GatherEllipse(l, t, w, h, rows, pixel);
+        return;
+    }
     for (std::size_t i = 0; i < rows.size(); i += 2) {
         const std::int64_t y2 = rows[i], x2 = rows[i + 1];
         const std::int64_t upper = t + (h - 1 - y2) / 2;
@@ -42,6 +54,40 @@ void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t
         FillSpan(upper, first, end, pixel);
         if (lower != upper) FillSpan(lower, first, end, pixel);
     }
+}
+
+// A gathered disc of kEllipseBandRows rows or more is one band whose rows
+// each keep their own span (cut to the clip), so its rows are written once
+// here instead of gathered one by one.  A row the walk does not reach, or
+// the clip takes, is left empty.  (Other ellipses stay spans: the halves of
+// a disc join the spans of their colour under them, and their rows nest.)
+void SoftwareCanvas::GatherEllipse(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h,
+                                   const std::vector<std::int32_t>& rows, Pixel pixel) {
+    const std::int64_t top = std::max(t, clipTop_);
+    const std::int64_t bottom = std::min(t + h, clipBottom_);
+    const std::size_t base = shapeRows_.size();
+    shapeRows_.resize(base + 2 * static_cast<std::size_t>(bottom - top), 0);
+    std::int32_t* ends = shapeRows_.data() + base;
+    auto put = [&](std::int64_t y, std::int64_t first, std::int64_t end) {
+        if (y < top || y >= bottom) return;
+        first = std::max<std::int64_t>(first, clipLeft_[y]);
+        end = std::min<std::int64_t>(end, clipRight_[y]);
+        if (first >= end) return;
+        ends[2 * (y - top)] = static_cast<std::int32_t>(first);
+        ends[2 * (y - top) + 1] = static_cast<std::int32_t>(end);
+    };
+    for (std::size_t i = 0; i < rows.size(); i += 2) {
+        const std::int64_t y2 = rows[i], x2 = rows[i + 1];
+        const std::int64_t upper = t + (h - 1 - y2) / 2;
+        const std::int64_t lower = t + (h - 1 + y2) / 2;
+        if (upper < top && lower >= bottom) break;
+        const std::int64_t first = l + (w - 1 - x2) / 2;
+        const std::int64_t end = l + (w - 1 + x2) / 2 + 1;
+        put(upper, first, end);
+        if (lower != upper) put(lower, first, end);
+    }
+    GatherBand(top, bottom, 0, 0, pixel, false);
+    bands_.back().rows = static_cast<std::int64_t>(base);
 }
 
 // The walk's rows of a w x h box, kept for the boxes of the last few sizes.
@@ -104,7 +150,7 @@ void SoftwareCanvas::FillCircle(int x, int y, int radius, COLORREF colour) {
     SyncSize();
     const std::int64_t cx = x, cy = y, r = radius;
     if (r < 1 || r > kTableRadius) {
-        FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, BrushPixel(colour));
+        FillEllipseBox(cx - r, cy - r, cx + r + 1, cy + r + 1, BrushPixel(colour), true);
         return;
     }
     if (ClipEmpty() || cx + r < clipMinX_ || cx - r >= clipMaxX_ || cy + r < clipTop_ || cy - r >= clipBottom_)

@@ -95,7 +95,7 @@ void SoftwareCanvas::GatherBand(std::int64_t top, std::int64_t bottom, std::int6
                                 Pixel pixel, bool clipped) {
     bands_.push_back({static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom),
                       static_cast<std::int32_t>(left), static_cast<std::int32_t>(right), pixel,
-                      static_cast<std::uint32_t>(gathered_.size()), clipped});
+                      static_cast<std::uint32_t>(gathered_.size()), clipped, -1});
     clippedBands_ = clippedBands_ || clipped;
     gatheredTop_ = std::min(gatheredTop_, top);
     gatheredBottom_ = std::max(gatheredBottom_, bottom);
@@ -106,6 +106,7 @@ void SoftwareCanvas::DropGathered() {
         std::fill(rowLast_.begin() + gatheredTop_, rowLast_.begin() + gatheredBottom_, 0);
     gathered_.clear();
     bands_.clear();
+    shapeRows_.clear();
     clippedBands_ = false;
     maxRowSpans_ = 0;
     gatheredTop_ = height_;
@@ -159,7 +160,7 @@ void SoftwareCanvas::PaintGathered() {
             } else if (!reusable) {
                 ResolveRow(y, 0, groundPixel);
             }
-            reusable = !clippedActive_;
+            reusable = !clippedActive_ && !shapedActive_;
             PaintResolvedRow(y, block);
         }
     }
@@ -252,6 +253,7 @@ void SoftwareCanvas::PaintResolvedRow(std::int64_t y, RowBlock& block) {
 std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
     activeBands_.clear();
     clippedActive_ = false;
+    shapedActive_ = false;
     bool allClipped = true;
     std::int64_t next = height_;
     for (std::size_t i = 0; i < bands_.size(); ++i) {
@@ -261,11 +263,13 @@ std::int64_t SoftwareCanvas::ActivateBands(std::int64_t y) {
         } else if (b.bottom > y) {
             activeBands_.push_back(static_cast<std::uint32_t>(i));
             clippedActive_ = clippedActive_ || b.clipped;
+            shapedActive_ = shapedActive_ || b.rows >= 0;
             allClipped = allClipped && b.clipped;
             next = std::min<std::int64_t>(next, b.bottom);
         }
     }
-    keepBandPieces_ = !activeBands_.empty() && (allClipped || !clippedActive_);
+    // A disc's pieces change from row to row: each row is resolved.
+    keepBandPieces_ = !activeBands_.empty() && !shapedActive_ && (allClipped || !clippedActive_);
     return next;
 }
 
@@ -433,11 +437,10 @@ bool SoftwareCanvas::OrderRow(std::int64_t y, std::uint32_t last, bool ground) {
         std::int32_t left = 0, right = 0;
         Pixel pixel = 0;
         if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
-            const GatheredBand& b = bands_[activeBands_[--band]];
-            const auto row = static_cast<std::size_t>(y);
-            left = b.clipped ? std::max(b.left, clipLeft_[row]) : b.left;
-            right = b.clipped ? std::min(b.right, clipRight_[row]) : b.right;
-            pixel = b.pixel;
+            const Piece q = BandRow(bands_[activeBands_[--band]], y, true);
+            left = q.left;
+            right = q.right;
+            pixel = q.pixel;
             if (left >= right) continue;
         } else if (k != 0) {
             const GatheredSpan& s = gathered_[k - 1];
@@ -505,11 +508,7 @@ void SoftwareCanvas::ResolveRowByCover(std::int64_t y, std::uint32_t last, const
 bool SoftwareCanvas::EarlierShape(std::int64_t y, std::uint32_t& k, std::size_t& band, bool cutBands,
                                   Piece& shape) const {
     if (band > 0 && bands_[activeBands_[band - 1]].after >= k) {
-        const GatheredBand& b = bands_[activeBands_[--band]];
-        const auto row = static_cast<std::size_t>(y);
-        const bool cut = b.clipped && cutBands;
-        shape = {cut ? std::max(b.left, clipLeft_[row]) : b.left, cut ? std::min(b.right, clipRight_[row]) : b.right,
-                 b.pixel};
+        shape = BandRow(bands_[activeBands_[--band]], y, cutBands);
         return true;
     }
     if (k == 0) return false;
@@ -517,6 +516,19 @@ bool SoftwareCanvas::EarlierShape(std::int64_t y, std::uint32_t& k, std::size_t&
     shape = {s.left, s.right, s.pixel};
     k = s.previous;
     return true;
+}
+
+// Band b's span on row y: a disc's row, or its one span, cut to the
+// row's clip when it is still to be and cutBands.
+SoftwareCanvas::Piece SoftwareCanvas::BandRow(const GatheredBand& b, std::int64_t y, bool cutBands) const {
+    if (b.rows >= 0) {
+        const std::int32_t* ends = shapeRows_.data() + b.rows + 2 * (y - b.top);
+        return {ends[0], ends[1], b.pixel};
+    }
+    const auto row = static_cast<std::size_t>(y);
+    const bool cut = b.clipped && cutBands;
+    return {cut ? std::max(b.left, clipLeft_[row]) : b.left, cut ? std::min(b.right, clipRight_[row]) : b.right,
+            b.pixel};
 }
 
 // ResolveRow's pieces when each of the row's spans and bands holds all the

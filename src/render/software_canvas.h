@@ -131,6 +131,9 @@ private:
         Pixel pixel;
         std::uint32_t after;  // the number of row spans gathered before it
         bool clipped;         // still to be cut to each row's clip, which stays as it is while gathered
+        // A large disc's rows: their spans, already cut to the clip, from
+        // shapeRows_[rows] on, two ends a row; -1 for the same span on every row.
+        std::int64_t rows = -1;
     };
     struct Covered {  // pixels of a row that later spans have taken
         std::int32_t left;
@@ -163,6 +166,7 @@ private:
     bool ResolveNestedRow(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands);
     bool ResolveSpansOverNested(std::int64_t y, std::uint32_t last, const Pixel* ground, bool cutBands);
     bool EarlierShape(std::int64_t y, std::uint32_t& k, std::size_t& band, bool cutBands, Piece& shape) const;
+    Piece BandRow(const GatheredBand& b, std::int64_t y, bool cutBands) const;
     bool OrderRow(std::int64_t y, std::uint32_t last, bool ground);
     std::pair<std::int32_t, std::int32_t> BandCut(std::size_t row) const;
     void CutBandPieces(std::int64_t y, const Pixel* ground);
@@ -191,7 +195,11 @@ private:
     void WalkEllipseClip(int left, int top, int right, int bottom);
     void RestoreEllipseClip();
     void FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel);
-    void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel);
+    // A disc of many rows is gathered as one band.
+    void FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, Pixel pixel,
+                        bool disc = false);
+    void GatherEllipse(std::int64_t l, std::int64_t t, std::int64_t w, std::int64_t h,
+                       const std::vector<std::int32_t>& rows, Pixel pixel);
     const std::vector<std::int32_t>& EllipseRows(std::int64_t w, std::int64_t h);
     // A line's walk from its first step inside the clip's bounds.
     struct LineWalk {
@@ -299,6 +307,8 @@ private:
     bool clippedBands_ = false;               // some band is to be cut to the clip's rows
     bool clippedActive_ = false;              // some band over the row being painted is
     bool keepBandPieces_ = false;             // there are bands over it, and all or none of them are
+    bool shapedActive_ = false;               // some band over it is a disc's rows
+    std::vector<std::int32_t> shapeRows_;     // the rows of the discs gathered as bands
     std::vector<Piece> bandPieces_;           // then their pieces before any cut, over the whole row
     std::uint32_t maxRowSpans_ = 0;           // the most spans gathered on one row
     std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
