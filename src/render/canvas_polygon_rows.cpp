@@ -459,9 +459,10 @@ bool SoftwareCanvas::TabledPolygon(const Vertex* points, std::size_t count, Pixe
                                     });
         if (!ok) return false;
     }
+    const std::int64_t left = xMin;
     for (std::int64_t y = first; y < end; ++y)
         ForEachTableRun(row[y - yMin],
-                        [&](std::int32_t lo, std::int32_t hi) { FillSpan(y, xMin + lo, xMin + hi, pixel); });
+                        [&](std::int32_t lo, std::int32_t hi) { FillSpan(y, left + lo, left + hi, pixel); });
     return true;
 }
 
