@@ -526,6 +526,16 @@ TEST(SoftwareCanvas, GatheredNestedShapesPaintAsInOrder) {
              c.FillCircle(2 * w / 3, h / 2, 3, kB);
              c.FillCircle(2 * w / 3 + 2, h / 2, 2, kA);
          }},
+        {"triangles apart and dots on a ground: rows of spans side by side with only the ground under them",
+         [](SoftwareCanvas& c, int w, int h) {
+             c.FillRectangle(0, 0, w, h, kA);
+             const Point left[3] = {{0, 0}, {w / 3, h - 1}, {0, h - 1}};
+             const Point right[3] = {{w - 1, 0}, {w - 1, h - 1}, {2 * w / 3, h - 1}};
+             c.FillPolygon(left, 3, kB);
+             c.FillPolygon(right, 3, kB);
+             c.FillCircle(w / 2 - 4, h / 2, 2, kC);
+             c.FillCircle(w / 2 + 4, h / 2, 2, kD);
+         }},
         {"discs side by side, a box over them, then dots, in an elliptic clip over a ground",
          [](SoftwareCanvas& c, int w, int h) {
              c.FillRectangle(0, 0, w, h, kD);

@@ -293,6 +293,30 @@ def row_polygon_points(rng, size):
     return [(x0, y0 - side // 2), (x0 + rng.randint(0, 4), y0 + side - side // 2), (x0 + rng.randint(1, 9), y0)]
 
 
+def comb_polygon(rng, size):
+    """Combs larger than the small mask, whose rows hold one run for each
+    tooth: either side of the four runs a row that a table of rows keeps,
+    teeth touching or a pixel apart, boxes either side of the table's
+    32768-pixel side and either side of half their rows inside the clip."""
+    teeth = rng.randint(2, 6)
+    x0, y0 = rng.randint(-8, size + 8), rng.randint(-8, size + 8)
+    w, h = rng.choice([1, 2, 3, rng.randint(4, size)]), rng.randint(1, 2 * size)
+    q = rng.random()
+    if q < 0.15:
+        h = rng.choice([32766, 32767, 32768, 32769])
+        y0 = rng.randint(-h, size)
+    elif q < 0.3:
+        h = rng.randint(size, 3 * size)
+        y0 = rng.randint(-h, size)
+    pts = [(x0, y0)]
+    for k in range(teeth):
+        pts += [(x0 + (2 * k + 1) * w, y0 + h), (x0 + (2 * k + 2) * w, y0)]
+    pts += [(x0 + 2 * teeth * w, y0 + h + rng.randint(1, 3)), (x0, y0 + h + rng.randint(1, 3))]
+    k = rng.randrange(len(pts))
+    pts = pts[k:] + pts[:k]
+    return pts[::-1] if rng.random() < 0.5 else pts
+
+
 def gen_poly(rng, size):
     ops = clip_op(rng, size)
     p = rng.random()
@@ -325,8 +349,10 @@ def gen_poly(rng, size):
             pts = [(x0 + dx * t, y0 + dy * t) for t in rng.sample(range(-5, 6), rng.randint(3, 5))]
     elif p < 0.88:
         pts = small_polygon(rng, size)
-    elif p < 0.96:
+    elif p < 0.93:
         pts = row_polygon(rng, size)
+    elif p < 0.97:
+        pts = comb_polygon(rng, size)
     else:
         n = rng.randint(3, 6)
         pts = [(coord(rng, size), coord(rng, size)) for _ in range(n)]

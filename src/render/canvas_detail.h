@@ -189,6 +189,22 @@ inline PointBounds BoundsOf(const Vertex* points, std::size_t count) {
 
 }  // namespace canvas_detail
 
+// Joins [first, end) to the first run it overlaps or touches, else adds it
+// as a run of its own; false when the row has no room left.  A run grown so
+// may come to touch another: the row's runs are merged when painted.
+inline bool SoftwareCanvas::TableRow::Join(std::int32_t first, std::int32_t end) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (end < lo[i] || first > hi[i]) continue;
+        lo[i] = std::min(lo[i], first);
+        hi[i] = std::max(hi[i], end);
+        return true;
+    }
+    if (n == static_cast<std::int32_t>(kTableRuns)) return false;
+    lo[n] = first;
+    hi[n++] = end;
+    return true;
+}
+
 inline void SoftwareCanvas::FillSpan(std::int64_t y, std::int64_t left, std::int64_t right, Pixel pixel) {
     if (y < clipTop_ || y >= clipBottom_) return;
     left = std::max<std::int64_t>(left, clipLeft_[y]);

@@ -101,10 +101,30 @@ bool SoftwareCanvas::CollectEdges(const Vertex* points, std::size_t count, std::
     return true;
 }
 
+namespace {
+
+// Run [first, end) of row y into the table, or painted when there is none;
+// false when the table's row has no room.
+template <class Fill>
+inline bool SweptRun(const SoftwareCanvas::RowTable* table, std::int64_t y, std::int64_t first,
+                     std::int64_t end, Fill&& fill) {
+    if (table == nullptr) {
+        fill(first, end);
+        return true;
+    }
+    if (first >= end) return true;
+    return table->rows[y - table->top].Join(static_cast<std::int32_t>(first - table->left),
+                                            static_cast<std::int32_t>(end - table->left));
+}
+
+}  // namespace
+
 // The rows from the first edge's down to rowEnd, each filled between its
-// crossings under the winding rule.  The sweep works on raw arrays sized
-// once: no allocation or bounds bookkeeping inside the row loop.
-void SoftwareCanvas::SweepEdges(std::int64_t rowEnd, Pixel pixel) {
+// crossings under the winding rule, or its runs put into table (x within
+// 32 bits of its left); false when a row of the table has no room.  The
+// sweep works on raw arrays sized once: no allocation or bounds
+// bookkeeping inside the row loop.
+bool SoftwareCanvas::SweepEdges(std::int64_t rowEnd, Pixel pixel, const RowTable* table) {
     const std::size_t total = edges_.size();
     active_.resize(total);
     crossings_.resize(total);
@@ -128,9 +148,11 @@ void SoftwareCanvas::SweepEdges(std::int64_t rowEnd, Pixel pixel) {
             // between the two is inside.
             const std::int64_t a = active[0].x + (active[0].frac > 0 ? 1 : 0);
             const std::int64_t b = active[1].x + (active[1].frac > 0 ? 1 : 0);
-            FillSpan(y, std::min(a, b), std::max(a, b), pixel);
-        } else {
-            FillWindingRow(y, active, live, crossings, pixel);
+            if (!SweptRun(table, y, std::min(a, b), std::max(a, b),
+                          [&](std::int64_t first, std::int64_t end) { FillSpan(y, first, end, pixel); }))
+                return false;
+        } else if (!FillWindingRow(y, active, live, crossings, pixel, table)) {
+            return false;
         }
         ++y;
         bool ended = false;
@@ -151,13 +173,15 @@ void SoftwareCanvas::SweepEdges(std::int64_t rowEnd, Pixel pixel) {
         }
         live = kept;
     }
+    return true;
 }
 
 // A row of more than two crossings: the runs where the winding number is
-// not zero.  Crossings are sorted by x (insertion: a row holds a handful),
-// each kept as one number: 2x, plus 1 for a downward edge.
-void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::size_t live,
-                                    std::int64_t* crossings, Pixel pixel) {
+// not zero, filled or put into table.  Crossings are sorted by x
+// (insertion: a row holds a handful), each kept as one number: 2x, plus 1
+// for a downward edge.
+bool SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::size_t live,
+                                    std::int64_t* crossings, Pixel pixel, const RowTable* table) {
     for (std::size_t k = 0; k < live; ++k) {
         const std::int64_t c =
             2 * (active[k].x + (active[k].frac > 0 ? 1 : 0)) + (active[k].winding > 0 ? 1 : 0);
@@ -168,7 +192,12 @@ void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::siz
         }
         crossings[m] = c;
     }
-    ForEachWindingRun(crossings, live, [&](std::int64_t first, std::int64_t end) { FillSpan(y, first, end, pixel); });
+    bool room = true;
+    ForEachWindingRun(crossings, live, [&](std::int64_t first, std::int64_t end) {
+        room = room && SweptRun(table, y, first, end,
+                                [&](std::int64_t a, std::int64_t b) { FillSpan(y, a, b, pixel); });
+    });
+    return room;
 }
 
 // Polygon with a one-pixel pen and a brush of one colour: the winding
@@ -178,7 +207,9 @@ void SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::siz
 // with both ends and no interior, equal points paint nothing.
 void SoftwareCanvas::Polygon(const Vertex* points, std::size_t count, Pixel pixel) {
     if (count < 2 || ClipEmpty()) return;
-    if (SmallPolygon(points, count, pixel) || ConvexPolygon(points, count, pixel)) return;
+    if (SmallPolygon(points, count, pixel) || ConvexPolygon(points, count, pixel) ||
+        TabledPolygon(points, count, pixel))
+        return;
     if (count >= 3) PolygonInterior(points, count, pixel);
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& a = points[i];

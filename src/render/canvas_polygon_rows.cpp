@@ -396,4 +396,74 @@ bool SoftwareCanvas::ConvexPolygon(const Vertex* points, std::size_t count, Pixe
     return true;
 }
 
+namespace {
+
+// The row's runs sorted from the left, and those that overlap or touch
+// joined: paint(first, end) for each, from the left.
+template <class Paint>
+void ForEachTableRun(SoftwareCanvas::TableRow r, Paint&& paint) {
+    for (std::int32_t i = 1; i < r.n; ++i) {
+        const std::int32_t lo = r.lo[i], hi = r.hi[i];
+        std::int32_t j = i;
+        for (; j > 0 && r.lo[j - 1] > lo; --j) {
+            r.lo[j] = r.lo[j - 1];
+            r.hi[j] = r.hi[j - 1];
+        }
+        r.lo[j] = lo;
+        r.hi[j] = hi;
+    }
+    for (std::int32_t i = 0; i < r.n;) {
+        const std::int32_t lo = r.lo[i];
+        std::int32_t hi = r.hi[i];
+        for (++i; i < r.n && r.lo[i] <= hi; ++i)
+            hi = std::max(hi, r.hi[i]);
+        paint(lo, hi);
+    }
+}
+
+}  // namespace
+
+// A polygon of any outline whose rows each hold a few runs of its pixels
+// (a star), a row at a time: the sweep's interior runs and the outline's
+// pixels (one run a row for each edge, as the convex rows take them)
+// joined in a table of rows, and each row's runs then painted once from
+// the left.  So an outline is not painted, nor gathered, a pixel at a
+// time.  The same rules as the sweep and Line give the same pixels.  False,
+// with nothing painted, when a row holds more runs than the table, when
+// the box is too large, or when most of its rows lie outside the clip.
+bool SoftwareCanvas::TabledPolygon(const Vertex* points, std::size_t count, Pixel pixel) {
+    if (count < 3) return false;
+    const auto [xMin, xMax, yMin, yMax] = BoundsOf(points, count);
+    if (xMax - xMin >= kRowTableSide || yMax - yMin >= kRowTableSide) return false;
+    const std::int64_t first = std::max(yMin, clipTop_), end = std::min(yMax + 1, clipBottom_);
+    if (first >= end || xMax < clipMinX_ || xMin >= clipMaxX_) return true;
+    const std::int64_t rows = yMax - yMin + 1;
+    if (2 * (end - first) < rows) return false;
+    tableRows_.assign(static_cast<std::size_t>(rows), TableRow{});
+    TableRow* const row = tableRows_.data();
+    const RowTable table{row, xMin, yMin};
+    const std::int64_t sweepEnd = std::min(yMax, clipBottom_);
+    if (first < sweepEnd && CollectEdges(points, count, first, sweepEnd) &&
+        !SweepEdges(sweepEnd, pixel, &table))
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex& a = points[i];
+        const Vertex& b = points[i + 1 == count ? 0 : i + 1];
+        const bool ok =
+            Steep(a.x, a.y, b.x, b.y)
+                ? ForEachSegmentPixel(xMin, yMin, a.x, a.y, b.x, b.y,
+                                      [&](std::int32_t x, std::int32_t k) { return row[k].Join(x, x + 1); })
+                : ForEachShallowRun(xMin, yMin, a.x, a.y, b.x, b.y,
+                                    [&](std::int32_t from, std::int32_t to, std::int32_t k) {
+                                        return row[k].Join(from, to + 1);
+                                    });
+        if (!ok) return false;
+    }
+    const std::int64_t left = xMin;
+    for (std::int64_t y = first; y < end; ++y)
+        ForEachTableRun(row[y - yMin],
+                        [&](std::int32_t lo, std::int32_t hi) { FillSpan(y, left + lo, left + hi, pixel); });
+    return true;
+}
+
 }  // namespace sorika

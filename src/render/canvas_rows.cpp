@@ -541,9 +541,11 @@ bool SoftwareCanvas::ResolveNestedRow(std::int64_t y, std::uint32_t last, const 
     std::size_t band = activeBands_.size();
     std::uint32_t k = last;
     Piece q{};
-    do {
-        if (!EarlierShape(y, k, band, cutBands, q)) return false;
-    } while (q.left >= q.right);
+    bool found = false;
+    while (!found && EarlierShape(y, k, band, cutBands, q))
+        found = q.left < q.right;
+    if (!found && ground == nullptr) return false;
+    if (!found) q = {0, static_cast<std::int32_t>(width_), *ground};  // nothing but the ground
     Piece* p = pieces_.data();
     // Room for a left piece of each span and band before the one taken, and
     // the ground's: when each leaves one, the pieces end at the start.

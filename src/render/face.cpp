@@ -95,14 +95,13 @@ namespace {
 
 // The faces whose shapes cover little of one another (measured, with the
 // frame colour off): the picture, a single colour, bands across the whole
-// width, and a ground under polygons that cover a small part of it.
+// width, and a ground under a polygon that covers a small part of it.
 bool OverlapsLittle(const DesignRecord& design) {
     switch (design.pattern) {
         case Pattern::Bitmap: return true;  // the stretch paints what lies under it first
         case Pattern::MonoColor:
         case Pattern::Amsterdam:
-        case Pattern::Pentagon:
-        case Pattern::David: return design.frameColourOn == 0;
+        case Pattern::Pentagon: return design.frameColourOn == 0;
         default: return false;
     }
 }

@@ -109,6 +109,19 @@ public:
         std::int64_t x;
         int winding;
     };
+    // A row of a polygon's pixels: up to kTableRuns runs [lo, hi), x counted
+    // from the polygon's left.
+    struct TableRow {
+        static constexpr std::size_t kTableRuns = 4;
+        std::int32_t n;
+        std::int32_t lo[kTableRuns], hi[kTableRuns];
+        bool Join(std::int32_t first, std::int32_t end);
+    };
+    // A polygon's rows from row top on, x counted from left.
+    struct RowTable {
+        TableRow* rows;
+        std::int64_t left, top;
+    };
 
 private:
     struct SourceRun {
@@ -224,11 +237,12 @@ private:
     bool ConvexPolygon(const Vertex* points, std::size_t count, Pixel pixel);
     struct RowRuns;
     void InteriorRows(const Vertex* points, std::size_t count, std::int64_t left, std::int64_t top, RowRuns* run);
+    bool TabledPolygon(const Vertex* points, std::size_t count, Pixel pixel);
     void PolygonInterior(const Vertex* points, std::size_t count, Pixel pixel);
     bool CollectEdges(const Vertex* points, std::size_t count, std::int64_t rowStart, std::int64_t rowEnd);
-    void SweepEdges(std::int64_t rowEnd, Pixel pixel);
-    void FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
-                        Pixel pixel);
+    bool SweepEdges(std::int64_t rowEnd, Pixel pixel, const RowTable* table = nullptr);
+    bool FillWindingRow(std::int64_t y, const Edge* active, std::size_t live, std::int64_t* crossings,
+                        Pixel pixel, const RowTable* table);
     void WalkChordRing(std::int64_t cx, std::int64_t cy, std::int64_t radius);
     bool ChordRowAtOnce(std::int64_t y, std::int64_t k, const ChordSelection& sel, Pixel pixel);
     void ChordRowSpans(std::int64_t y, std::int64_t k, const ChordSelection& sel, const RowCrossing* line,
@@ -286,6 +300,7 @@ private:
         std::int32_t pixelLo, pixelHi;  // the steep edges' pixels, while the interior is found
     };
     std::vector<RowRuns> rowRuns_;
+    std::vector<TableRow> tableRows_;
     std::vector<ChordRow> chordRows_;
     ChordRing ring_;
     std::vector<std::int64_t> crossings_;

@@ -185,6 +185,36 @@ def polys():
         ops += ["size %d 14 %s" % (w, BG), "poly 1 %d %s" % (len(pts), " ".join("%d %d" % p for p in pts)),
                 "mask"]
     ops += row_table_polys()
+    ops += run_table_polys()
+    return ops
+
+
+def run_table_polys():
+    """Outlines larger than the mask that cross rows more than twice, whose
+    rows are painted from a table of a few runs each: combs of three to five
+    teeth (one run a tooth, either side of the four a row keeps), teeth
+    touching, a pixel apart and wide apart, from each end either way round;
+    a five-pointed star; a comb either side of half its rows on the canvas
+    and of the table's 32768-pixel side."""
+    def poly(c, pts):
+        return "poly %d %d %s" % (c, len(pts), " ".join("%d %d" % p for p in pts))
+
+    def comb(x0, y0, teeth, w, h):
+        pts = [(x0, y0)]
+        for k in range(teeth):
+            pts += [(x0 + (2 * k + 1) * w, y0 + h + k % 2), (x0 + (2 * k + 2) * w, y0 + k % 3)]
+        return pts + [(x0 + 2 * teeth * w, y0 + h + 3), (x0, y0 + h + 2)]
+
+    ops = ["# outlines crossing rows more than twice, painted from a table of runs: combs, a star",
+           "size 90 90 " + BG]
+    for i, (teeth, w) in enumerate([(3, 6), (4, 5), (5, 4), (4, 1), (5, 2), (3, 14)]):
+        pts = comb(2 + (i % 2) * 44, 2 + (i // 2) * 29, teeth, w, 24)
+        ops.append(poly(i + 1, pts[::-1] if i % 2 else pts[3:] + pts[:3]))
+    ops += ["mask", "size 60 60 " + BG]
+    cx, cy, r = 30, 30, 29
+    ops += [poly(1, [(int(cx + r * math.sin(2 * math.pi * 2 * i / 5)), int(cy - r * math.cos(2 * math.pi * 2 * i / 5)))
+                     for i in range(5)]), "mask", "size 40 40 " + BG, poly(2, comb(1, -50, 4, 4, 70)),
+            poly(3, comb(20, 8, 3, 3, 32767)), "mask"]
     return ops
 
 
