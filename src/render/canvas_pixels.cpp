@@ -113,9 +113,9 @@ inline void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t window) {
 // right.  Rows under two blocks wide are made pixel by pixel, in place.
 SORIKA_WIDEST_VECTORS void AndRowWindows(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
                                          std::size_t n, std::int32_t window) {
-    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     std::size_t i = 0;
 #if !defined(__clang__)
+    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     if (n >= 2 * k) {
         PixelLanes next;
         AndDown(next, in, stride, count, 0);
