@@ -80,6 +80,17 @@ void FillLongRun(Pixel* p, std::size_t n, Pixel v);
 // out[k] = a[k] & b[k] for k < n, in vector blocks; out may be a.
 void AndRows(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n);
 
+// out[k] is the AND of in[r stride + k] over the count >= 1 rows r < count,
+// for k < n, in vector blocks; out must not lie in those rows.
+void AndRowsDown(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count, std::size_t n);
+
+// As AndRowsDown, then element j of out (j <= n - window) is the AND of
+// elements j .. j + window of that row, window a power of two up to
+// kWindowLanes.
+constexpr std::int32_t kWindowLanes = 16;
+void AndRowWindows(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count, std::size_t n,
+                   std::int32_t window);
+
 // AndPairs and AndPickBlocks read two rows, a and b (which may be the
 // same), as one row in: their AND pixel by pixel, never written out.
 

@@ -74,45 +74,56 @@ std::size_t RowsAlike(SourceWalk ahead, Run rows, std::int64_t y, std::int64_t e
     return count;
 }
 
-// The source rows of one destination row (n pixels from column first on) as
-// two rows whose AND they are, so that the columns' own pass can AND them
-// without a row written in between: a single row twice, two rows as they
-// are, more with all but the last ANDed into acc.  Columns that need the
-// combined row itself (fold) get the two ANDed into acc.
-struct RowPair {
-    const Pixel* a;
-    const Pixel* b;
-};
-
-RowPair CombineRows(const Image& image, Run rows, std::int64_t first, std::size_t n, Pixel* acc, bool fold) {
-    auto row = [&](std::int64_t r) { return image.row(static_cast<int>(r)) + first; };
-    const Pixel* last = row(rows.last - 1);
-    if (rows.last - rows.first == 1) return {last, last};
-    const Pixel* a = row(rows.first);
-    if (rows.last - rows.first > 2) {
-        AndRows(acc, a, row(rows.first + 1), n);
-        for (std::int64_t r = rows.first + 2; r < rows.last - 1; ++r)
-            AndRows(acc, acc, row(r), n);
-        a = acc;
-    }
-    if (!fold) return {a, last};
-    AndRows(acc, a, last, n);
-    return {acc, acc};
-}
-
 // The AND of every window of `window` (a power of two) neighbouring pixels
-// of in's n: element j of the result covers in[j .. j + window).  Each step
-// doubles the window, ANDing a window with the one that follows it; the two
-// halves of scratch (2n pixels) take turns.
-const Pixel* AndWindows(const Pixel* in, std::size_t n, std::int32_t window, Pixel* scratch) {
+// of in's n, where in's element j covers the window of `from` (a smaller
+// power of two) from j on: element j of the result covers in[j .. j +
+// window).  Each step doubles the window, ANDing a window with the one that
+// follows it; the two halves of scratch (2n pixels) take turns.
+const Pixel* AndWindows(const Pixel* in, std::size_t n, std::int32_t from, std::int32_t window, Pixel* scratch) {
     const Pixel* cur = in;
     Pixel* next = scratch;
-    for (std::size_t q = 1; q < static_cast<std::size_t>(window); q *= 2) {
+    for (std::size_t q = static_cast<std::size_t>(from); q < static_cast<std::size_t>(window); q *= 2) {
         AndRows(next, cur, cur + q, n - (2 * q - 1));
         cur = next;
         next = next == scratch ? scratch + n : scratch;
     }
     return cur;
+}
+
+// The source rows of one destination row (n pixels from column first on) as
+// two rows whose AND they are, so that the columns' own pass can AND them
+// without a row written in between: a single row twice, two rows as they
+// are, more with all but the last ANDed into acc.  Columns that need the
+// combined row itself (fold) get the two ANDed into acc, and columns that
+// take windows (window > 1) get the windows of that row, made as the rows
+// are ANDed (the first kWindowLanes) and then in scratch.
+struct RowPair {
+    const Pixel* a;
+    const Pixel* b;
+};
+
+RowPair CombineRows(const Image& image, Run rows, std::int64_t first, std::size_t n, Pixel* acc, bool fold,
+                    std::int32_t window, Pixel* scratch) {
+    auto row = [&](std::int64_t r) { return image.row(static_cast<int>(r)) + first; };
+    const Pixel* a = row(rows.first);
+    const std::size_t count = static_cast<std::size_t>(rows.last - rows.first);
+    if (window > 1) {
+        const std::int32_t made = std::min(window, kWindowLanes);
+        AndRowWindows(acc, a, image.width, count, n, made);
+        const Pixel* w = AndWindows(acc, n, made, window, scratch);
+        return {w, w};
+    }
+    const Pixel* last = row(rows.last - 1);
+    if (count == 1) return {last, last};
+    if (fold) {
+        AndRowsDown(acc, a, image.width, count, n);
+        return {acc, acc};
+    }
+    if (count > 2) {
+        AndRowsDown(acc, a, image.width, count - 1, n);
+        a = acc;
+    }
+    return {a, last};
 }
 
 // Rows made in blocks of kGatherBlock columns, each from the span source
@@ -223,8 +234,8 @@ SoftwareCanvas::StretchColumns SoftwareCanvas::PlanStretchColumns(std::int64_t x
 // The plan's cols pixels at out from the source rows' AND a & b: one source
 // pixel a column (in blocks), each pair ANDed, or every column the AND of
 // two windows that cover its sources between them (no column takes more
-// than twice the window; in blocks where they lie close enough).  Windows
-// are made from the folded row (a and b the same).  One source pixel a
+// than twice the window; in blocks where they lie close enough), a and b
+// then both the row of windows.  One source pixel a
 // column stores each block into all rows (stride pixels apart) at once; the
 // other kinds make one row (rows is 1).
 void SoftwareCanvas::StretchRow(const Pixel* a, const Pixel* b, const StretchColumns& plan, Pixel* out,
@@ -238,7 +249,6 @@ void SoftwareCanvas::StretchRow(const Pixel* a, const Pixel* b, const StretchCol
         plan.kind == StretchColumns::kWideWindowBlocks) {
         const bool picks = plan.kind != StretchColumns::kBlocks;
         const bool wide = plan.kind == StretchColumns::kWideWindowBlocks;
-        if (picks && window > 1) a = b = AndWindows(a, plan.width, window, windowBuffer_.data());
         const std::int32_t* from = gatherFrom_.data();
         const Pixel* lanes = gatherLanes_.data();
         const std::size_t lanesPerBlock = (picks ? 2 : 1) * kGatherBlock;
@@ -261,9 +271,8 @@ void SoftwareCanvas::StretchRow(const Pixel* a, const Pixel* b, const StretchCol
     } else if (plan.kind == StretchColumns::kPairs) {
         AndPairs(out, a + runs[0].first, b + runs[0].first, cols);
     } else {
-        const Pixel* w = AndWindows(a, plan.width, window, windowBuffer_.data());
         for (std::size_t k = 0; k < cols; ++k)
-            out[k] = w[runs[k].first] & w[runs[k].last - window];
+            out[k] = a[runs[k].first] & a[runs[k].last - window];
     }
 }
 
@@ -287,7 +296,7 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
     const StretchColumns plan = PlanStretchColumns(x0, x1, width, imageWidth, phase);
     rowBuffer_.resize(plan.cols);
     andBuffer_.resize(plan.width);
-    windowBuffer_.resize(plan.window > 1 ? 2 * plan.width : 0);
+    windowBuffer_.resize(plan.window > kWindowLanes ? 2 * plan.width : 0);
     const std::int64_t dh = Abs(height);
     // A row the clip leaves whole is made in place; one it cuts is made in
     // rowBuffer_ and its visible part copied.  Rows from the same source
@@ -314,7 +323,8 @@ void SoftwareCanvas::StretchImage(int width, int height, const Image& image, int
             cached = rows;
             const std::size_t count = manyRows && !cut ? RowsAlike(rowWalk, rows, y, y1, whole) : 1;
             Pixel* const into = cut ? rowBuffer_.data() : out;
-            const RowPair pair = CombineRows(image, rows, plan.first, plan.width, andBuffer_.data(), plan.fold);
+            const RowPair pair = CombineRows(image, rows, plan.first, plan.width, andBuffer_.data(), plan.fold,
+                                             plan.window, windowBuffer_.data());
             StretchRow(pair.a, pair.b, plan, into, stride, count);
             if (!cut) {
                 for (std::size_t k = 1; k < count; ++k, ++y)

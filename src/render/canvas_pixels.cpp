@@ -72,6 +72,105 @@ SORIKA_WIDEST_VECTORS void AndRows(Pixel* out, const Pixel* a, const Pixel* b, s
         out[i] = a[i] & b[i];
 }
 
+namespace {
+
+// Block i of the rows' AND: every row's block loaded in one step, ANDed in
+// registers, so no row in between is written and read back.
+// (Vectors go by reference: as values they would change the calling
+// convention between the variants.)
+inline void AndDown(PixelLanes& x, const Pixel* in, std::ptrdiff_t stride, std::size_t count, std::size_t i) {
+    std::memcpy(&x, in + i, sizeof x);
+    for (std::size_t r = 1; r < count; ++r) {
+        PixelLanes y;
+        std::memcpy(&y, in + static_cast<std::ptrdiff_t>(r) * stride + i, sizeof y);
+        x &= y;
+    }
+}
+
+#if !defined(__clang__)
+// v = v & the lanes q on of the 2 x 16 lanes v, w.
+inline void AndAlong(PixelLanes& v, const PixelLanes& w, Pixel q) {
+    const PixelLanes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    v &= __builtin_shuffle(v, w, lanes + q);
+}
+
+// Lane j of v becomes the AND of lanes j .. j + window of v followed by w
+// (w's last lanes are lost).
+inline void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t window) {
+    for (Pixel q = 1; q < static_cast<Pixel>(window); q *= 2) {
+        AndAlong(v, w, q);
+        AndAlong(w, w, q);
+    }
+}
+#endif
+
+}  // namespace
+
+// The windows of a block are made in registers from it and the block after
+// it, doubling as AndWindows does: the block after needs only its first
+// window - 1 lanes right, and those come from its own lanes.  The last
+// block takes its own lanes after it, and its windows that end in it are
+// right.  Rows under two blocks wide are made pixel by pixel, in place.
+SORIKA_WIDEST_VECTORS void AndRowWindows(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
+                                         std::size_t n, std::int32_t window) {
+    std::size_t i = 0;
+#if !defined(__clang__)
+    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
+    if (n >= 2 * k) {
+        PixelLanes next;
+        AndDown(next, in, stride, count, 0);
+        for (; i + 2 * k <= n; i += k) {
+            PixelLanes v = next;
+            AndDown(next, in, stride, count, i + k);
+            PixelLanes w = next;
+            AndWindowsAlong(v, w, window);
+            std::memcpy(out + i, &v, sizeof v);
+        }
+        // The last block's own windows, those that end in it; when it does
+        // not follow the blocks made, the two last blocks are made again.
+        if (i + k != n) {
+            PixelLanes v;
+            AndDown(v, in, stride, count, n - 2 * k);
+            AndDown(next, in, stride, count, n - k);
+            PixelLanes w = next;
+            AndWindowsAlong(v, w, window);
+            std::memcpy(out + n - 2 * k, &v, sizeof v);
+        }
+        PixelLanes w = next;
+        AndWindowsAlong(next, w, window);
+        std::memcpy(out + n - k, &next, sizeof next);
+        return;
+    }
+#endif
+    for (std::size_t j = i; j < n; ++j) {
+        Pixel x = in[j];
+        for (std::size_t r = 1; r < count; ++r)
+            x &= in[static_cast<std::ptrdiff_t>(r) * stride + j];
+        out[j] = x;
+    }
+    for (std::size_t q = 1; q < static_cast<std::size_t>(window); q *= 2) {
+        for (std::size_t j = i; j + 2 * q <= n; ++j)
+            out[j] &= out[j + q];
+    }
+}
+
+SORIKA_WIDEST_VECTORS void AndRowsDown(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
+                                       std::size_t n) {
+    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
+    std::size_t i = 0;
+    for (; i + k <= n; i += k) {
+        PixelLanes x;
+        AndDown(x, in, stride, count, i);
+        std::memcpy(out + i, &x, sizeof x);
+    }
+    for (; i < n; ++i) {
+        Pixel x = in[i];
+        for (std::size_t r = 1; r < count; ++r)
+            x &= in[static_cast<std::ptrdiff_t>(r) * stride + i];
+        out[i] = x;
+    }
+}
+
 // Each pair of neighbouring pixels read as one 64-bit lane: its low half
 // ANDed with its high half is the pair's AND, whichever pixel lies in which
 // half.

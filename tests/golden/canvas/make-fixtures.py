@@ -368,7 +368,14 @@ def stretches():
         (32, 12, 20, 3, 32, 12, None), (32, 15, 20, 3, 32, 15, None), (32, 18, 19, 2, 32, 18, None),
         (16, 10, 16, 2, 16, 10, None), (32, 9, 1, 1, 32, 9, None), (32, 11, 2, 2, 32, 11, None),
         (48, 10, 30, 2, 48, 10, "cliprect 3 0 45 10"), (32, 14, 17, 3, 32, 14, "clipellipse -8 0 40 14"),
-        (32, 10, 18, 3, 32, 20, None), (33, 10, 17, 2, 33, 10, None), (31, 9, 17, 2, 31, 9, None)]
+        (32, 10, 18, 3, 32, 20, None), (33, 10, 17, 2, 33, 10, None), (31, 9, 17, 2, 31, 9, None),
+        # down by more, the windows made as the rows are ANDed: source rows of
+        # 31, exactly 32 and 33 pixels, whole blocks and not, windows of 2, 4,
+        # 8, 16 and past 16, many source rows a row, and under clips
+        (3, 2, 31, 4, 3, 2, None), (3, 2, 32, 4, 3, 2, None), (3, 3, 33, 31, 3, 3, None),
+        (9, 3, 33, 9, 9, 3, None), (5, 3, 64, 30, 5, 3, None), (4, 2, 67, 21, 4, 2, None),
+        (2, 2, 70, 4, 2, 2, None), (13, 2, 80, 3, 13, 2, None), (40, 3, 200, 6, 40, 3, "cliprect 3 0 37 3"),
+        (8, 4, 100, 41, 8, 4, "clipellipse 1 0 8 4")]
     ops = ["# StretchBlt: " + " ".join(stretches.__doc__.split())]
     for cw, ch, sw, sh, dw, dh, clip in cases:
         ops += ["size %d %d %s" % (cw, ch, BG)] + image(sw, sh) + ([clip] if clip else [])
