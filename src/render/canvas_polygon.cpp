@@ -207,8 +207,10 @@ bool SoftwareCanvas::FillWindingRow(std::int64_t y, const Edge* active, std::siz
 // with both ends and no interior, equal points paint nothing.
 void SoftwareCanvas::Polygon(const Vertex* points, std::size_t count, Pixel pixel) {
     if (count < 2 || ClipEmpty()) return;
+    // The table of runs saves a gathered outline's span a pixel; painted
+    // directly, the sweep and the line walks are faster.
     if (SmallPolygon(points, count, pixel) || ConvexPolygon(points, count, pixel) ||
-        TabledPolygon(points, count, pixel))
+        (gathering_ && TabledPolygon(points, count, pixel)))
         return;
     if (count >= 3) PolygonInterior(points, count, pixel);
     for (std::size_t i = 0; i < count; ++i) {
