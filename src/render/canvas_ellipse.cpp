@@ -15,6 +15,25 @@ namespace {
 // fewer rows, stay spans, which the rows' quicker resolves take).
 constexpr std::int64_t kEllipseBandRows = 64;
 
+// The rows of the box l, t, w x h from its ellipse walk (EllipseRows' (Y, X)
+// pairs), from the centre outward: row(y, first, end) for the upper row of
+// each pair and, where it differs, the lower one.  Once both lie outside
+// [top, bottom), no later pair can reach it, and the walk stops.
+template <class Row>
+void ForEachEllipseRow(const std::vector<std::int32_t>& rows, std::int64_t l, std::int64_t t, std::int64_t w,
+                       std::int64_t h, std::int64_t top, std::int64_t bottom, Row&& row) {
+    for (std::size_t i = 0; i < rows.size(); i += 2) {
+        const std::int64_t y2 = rows[i], x2 = rows[i + 1];
+        const std::int64_t upper = t + (h - 1 - y2) / 2;
+        const std::int64_t lower = t + (h - 1 + y2) / 2;
+        if (upper < top && lower >= bottom) return;
+        const std::int64_t first = l + (w - 1 - x2) / 2;
+        const std::int64_t end = l + (w - 1 + x2) / 2 + 1;
+        row(upper, first, end);
+        if (lower != upper) row(lower, first, end);
+    }
+}
+
 }  // namespace
 
 // GDI's Ellipse with a one-pixel pen and a brush of one colour: the box is
@@ -42,18 +61,8 @@ void SoftwareCanvas::FillEllipseBox(std::int64_t l, std::int64_t t, std::int64_t
         GatherEllipse(l, t, w, h, rows, pixel);
         return;
     }
-    for (std::size_t i = 0; i < rows.size(); i += 2) {
-        const std::int64_t y2 = rows[i], x2 = rows[i + 1];
-        const std::int64_t upper = t + (h - 1 - y2) / 2;
-        const std::int64_t lower = t + (h - 1 + y2) / 2;
-        // Rows move outward from the centre: once both are past the clip,
-        // nothing further can show.
-        if (upper < clipTop_ && lower >= clipBottom_) return;
-        const std::int64_t first = l + (w - 1 - x2) / 2;
-        const std::int64_t end = l + (w - 1 + x2) / 2 + 1;
-        FillSpan(upper, first, end, pixel);
-        if (lower != upper) FillSpan(lower, first, end, pixel);
-    }
+    ForEachEllipseRow(rows, l, t, w, h, clipTop_, clipBottom_,
+                      [&](std::int64_t y, std::int64_t first, std::int64_t end) { FillSpan(y, first, end, pixel); });
 }
 
 // A gathered disc of kEllipseBandRows rows or more is one band whose rows
@@ -76,16 +85,7 @@ void SoftwareCanvas::GatherEllipse(std::int64_t l, std::int64_t t, std::int64_t 
         ends[2 * (y - top)] = static_cast<std::int32_t>(first);
         ends[2 * (y - top) + 1] = static_cast<std::int32_t>(end);
     };
-    for (std::size_t i = 0; i < rows.size(); i += 2) {
-        const std::int64_t y2 = rows[i], x2 = rows[i + 1];
-        const std::int64_t upper = t + (h - 1 - y2) / 2;
-        const std::int64_t lower = t + (h - 1 + y2) / 2;
-        if (upper < top && lower >= bottom) break;
-        const std::int64_t first = l + (w - 1 - x2) / 2;
-        const std::int64_t end = l + (w - 1 + x2) / 2 + 1;
-        put(upper, first, end);
-        if (lower != upper) put(lower, first, end);
-    }
+    ForEachEllipseRow(rows, l, t, w, h, top, bottom, put);
     GatherBand(top, bottom, 0, 0, pixel, false);
     bands_.back().rows = static_cast<std::int64_t>(base);
 }
