@@ -106,19 +106,37 @@ inline void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t window) {
 
 }  // namespace
 
+SORIKA_WIDEST_VECTORS void AndRowsDown(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
+                                       std::size_t n) {
+    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
+    std::size_t i = 0;
+    for (; i + k <= n; i += k) {
+        PixelLanes x;
+        AndDown(x, in, stride, count, i);
+        std::memcpy(out + i, &x, sizeof x);
+    }
+    for (; i < n; ++i) {
+        Pixel x = in[i];
+        for (std::size_t r = 1; r < count; ++r)
+            x &= in[static_cast<std::ptrdiff_t>(r) * stride + i];
+        out[i] = x;
+    }
+}
+
 // The windows of a block are made in registers from it and the block after
 // it, doubling as AndWindows does: the block after needs only its first
 // window - 1 lanes right, and those come from its own lanes.  The last
 // block takes its own lanes after it, and its windows that end in it are
-// right.  Rows under two blocks wide are made pixel by pixel, in place.
+// right.  Rows under two blocks wide (and builds without the shuffle) take
+// the rows' AND first and make the windows in place.
 SORIKA_WIDEST_VECTORS void AndRowWindows(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
                                          std::size_t n, std::int32_t window) {
-    std::size_t i = 0;
 #if !defined(__clang__)
     constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     if (n >= 2 * k) {
         PixelLanes next;
         AndDown(next, in, stride, count, 0);
+        std::size_t i = 0;
         for (; i + 2 * k <= n; i += k) {
             PixelLanes v = next;
             AndDown(next, in, stride, count, i + k);
@@ -142,32 +160,10 @@ SORIKA_WIDEST_VECTORS void AndRowWindows(Pixel* out, const Pixel* in, std::ptrdi
         return;
     }
 #endif
-    for (std::size_t j = i; j < n; ++j) {
-        Pixel x = in[j];
-        for (std::size_t r = 1; r < count; ++r)
-            x &= in[static_cast<std::ptrdiff_t>(r) * stride + j];
-        out[j] = x;
-    }
+    AndRowsDown(out, in, stride, count, n);
     for (std::size_t q = 1; q < static_cast<std::size_t>(window); q *= 2) {
-        for (std::size_t j = i; j + 2 * q <= n; ++j)
+        for (std::size_t j = 0; j + 2 * q <= n; ++j)
             out[j] &= out[j + q];
-    }
-}
-
-SORIKA_WIDEST_VECTORS void AndRowsDown(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
-                                       std::size_t n) {
-    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
-    std::size_t i = 0;
-    for (; i + k <= n; i += k) {
-        PixelLanes x;
-        AndDown(x, in, stride, count, i);
-        std::memcpy(out + i, &x, sizeof x);
-    }
-    for (; i < n; ++i) {
-        Pixel x = in[i];
-        for (std::size_t r = 1; r < count; ++r)
-            x &= in[static_cast<std::ptrdiff_t>(r) * stride + i];
-        out[i] = x;
     }
 }
 
