@@ -184,7 +184,6 @@ private:
     std::pair<std::int32_t, std::int32_t> BandCut(std::size_t row) const;
     void CutBandPieces(std::int64_t y, const Pixel* ground);
     static constexpr std::size_t kMostSpansOverBands = 16;
-
     void LaySpansOver(const Piece* s, std::size_t n);
     // Whole rows of one colour waiting to be filled as one block.
     struct RowBlock {
@@ -322,9 +321,9 @@ private:
     bool clippedBands_ = false;               // some band is to be cut to the clip's rows
     bool clippedActive_ = false;              // some band over the row being painted is
     bool keepBandPieces_ = false;             // there are bands over it, and all or none of them are
+    std::vector<Piece> bandPieces_;           // then their pieces before any cut, over the whole row
     bool shapedActive_ = false;               // some band over it is a disc's rows
     std::vector<std::int32_t> shapeRows_;     // the rows of the discs gathered as bands
-    std::vector<Piece> bandPieces_;           // then their pieces before any cut, over the whole row
     std::uint32_t maxRowSpans_ = 0;           // the most spans gathered on one row
     std::vector<Covered> covered_;  // ResolveRow's scratch: the pixels taken so far
     std::size_t coveredCount_ = 0;
