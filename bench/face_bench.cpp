@@ -13,8 +13,9 @@
 
 #include "app/clock.h"
 #include "instruments/pictures.h"
-#include "render/dial.h"
 #include "render/canvas_detail.h"
+#include "render/cpu_tier.h"
+#include "render/dial.h"
 #include "render/face.h"
 #include "render/software_canvas.h"
 
@@ -136,13 +137,17 @@ std::vector<FaceRun> RunsOf(const Image& face) {
     return runs;
 }
 
-#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define FLOOR_WIDEST_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-#endif
-#ifndef FLOOR_WIDEST_VECTORS
-#define FLOOR_WIDEST_VECTORS
+// The floors are built twice on x86, for the baseline and for AVX2, and
+// run in the variant of the tier the canvas uses (ActiveCpuTier), so each
+// ratio compares code of one instruction set.
+#if defined(__x86_64__) || defined(__i386__)
+#define FLOOR_AVX2 __attribute__((target("avx2")))
+#define FLOOR_VARIANTS(Name, Params, Args)                        \
+    FLOOR_AVX2 auto Name##Avx2 Params { return Name##Body Args; } \
+    auto Name Params { return ActiveCpuTier() >= CpuTier::Avx2 ? Name##Avx2 Args : Name##Body Args; }
+#else
+#define FLOOR_VARIANTS(Name, Params, Args) \
+    auto Name Params { return Name##Body Args; }
 #endif
 
 // Every run in 64-byte stores that may run on past its end: the runs after
@@ -157,7 +162,8 @@ void CanvasFill(Pixel* row, std::size_t width, const FaceRun* runs, std::size_t 
     }
 }
 
-FLOOR_WIDEST_VECTORS void RunOnFill(Pixel* row, std::size_t width, const std::vector<FaceRun>& runs) {
+[[gnu::always_inline]] inline void RunOnFillBody(Pixel* row, std::size_t width,
+                                                 const std::vector<FaceRun>& runs) {
     typedef Pixel Lanes __attribute__((vector_size(64)));
     constexpr std::int32_t k = sizeof(Lanes) / sizeof(Pixel);
     std::size_t lastRow = runs.size() - 1;
@@ -172,6 +178,9 @@ FLOOR_WIDEST_VECTORS void RunOnFill(Pixel* row, std::size_t width, const std::ve
     }
     CanvasFill(row, width, runs.data() + lastRow, runs.size() - lastRow);
 }
+
+FLOOR_VARIANTS(RunOnFill, (Pixel * row, std::size_t width, const std::vector<FaceRun>& runs),
+               (row, width, runs))
 
 void CanvasFills(Pixel* image, std::size_t width, const std::vector<FaceRun>& runs) {
     CanvasFill(image, width, runs.data(), runs.size());
@@ -352,24 +361,27 @@ BENCHMARK(BM_FloorCopy)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrose
 
 // Reading a w x h image once (an AND over its pixels, as a shrink combines
 // them): the floor of any stretch from it.  The fastest read of those bytes
-// found here: vectors as wide as the processor has, and the two halves of
+// found here: vectors as wide as the canvas's tier allows, and the two halves of
 // the image read side by side, so that two streams of loads are in flight.
-FLOOR_WIDEST_VECTORS Pixel AndOfPixels(const Pixel* p, std::size_t n) {
+[[gnu::always_inline]] inline Pixel AndOfPixelsBody(const Pixel* p, std::size_t n) {
     typedef Pixel Lanes __attribute__((vector_size(64)));
     constexpr std::size_t k = sizeof(Lanes) / sizeof(Pixel);
     const std::size_t half = n / (2 * 2 * k) * (2 * k);
-    Lanes acc[4];
-    std::memset(acc, 0xFF, sizeof acc);
+    // Four accumulators by name, not an array: GCC keeps an array's lanes
+    // on the stack and the loop then measures its stores.
+    Lanes a0 = ~Lanes{}, a1 = ~Lanes{}, b0 = ~Lanes{}, b1 = ~Lanes{};
     for (std::size_t i = 0; i < half; i += 2 * k) {
-        for (std::size_t j = 0; j < 2; ++j) {
-            Lanes u, v;
-            std::memcpy(&u, p + i + j * k, sizeof u);
-            std::memcpy(&v, p + half + i + j * k, sizeof v);
-            acc[j] &= u;
-            acc[2 + j] &= v;
-        }
+        Lanes u0, u1, v0, v1;
+        std::memcpy(&u0, p + i, sizeof u0);
+        std::memcpy(&u1, p + i + k, sizeof u1);
+        std::memcpy(&v0, p + half + i, sizeof v0);
+        std::memcpy(&v1, p + half + i + k, sizeof v1);
+        a0 &= u0;
+        a1 &= u1;
+        b0 &= v0;
+        b1 &= v1;
     }
-    const Lanes all = acc[0] & acc[1] & acc[2] & acc[3];
+    const Lanes all = a0 & a1 & b0 & b1;
     Pixel r = ~Pixel{0};
     for (std::size_t j = 0; j < k; ++j)
         r &= all[j];
@@ -377,6 +389,7 @@ FLOOR_WIDEST_VECTORS Pixel AndOfPixels(const Pixel* p, std::size_t n) {
         r &= p[i];
     return r;
 }
+FLOOR_VARIANTS(AndOfPixels, (const Pixel* p, std::size_t n), (p, n))
 
 void BM_FloorRead(benchmark::State& state) {
     Image image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0x123456);

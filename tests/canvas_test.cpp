@@ -72,13 +72,33 @@ INSTANTIATE_TEST_SUITE_P(Canvas, GoldenFixture,
                              return std::string(param.param);
                          });
 
+// A scratch file of this process's own: the program runs once for each
+// vector tier, at the same time.
+std::string ScratchFile(const char* name) {
+    return testing::TempDir() + name + "." + std::to_string(std::random_device{}());
+}
+
 TEST(CanvasOpsTool, WritesWhatTheInterpreterWrites) {
-    const std::string out = testing::TempDir() + "canvas_ops_chords.out";
+    const std::string out = ScratchFile("canvas_ops_chords.out");
     const std::string command =
         std::string(SORIKA_TOOLS_DIR) + "/canvas-ops < " + kGoldenDir + "chords.ops > " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadFile(out) == ReadFile(kGoldenDir + "chords.out"));
     std::remove(out.c_str());
+}
+
+// A SORIKA_CPU that names no tier is said on stderr, and the drawing is the
+// baseline's: the same pixels.
+TEST(CanvasOpsTool, AnUnknownTierIsSaidAndDrawsTheSame) {
+    const std::string out = ScratchFile("canvas_ops_tier.out");
+    const std::string err = ScratchFile("canvas_ops_tier.err");
+    const std::string command = "SORIKA_CPU=avx512f " + std::string(SORIKA_TOOLS_DIR) + "/canvas-ops < " +
+                                kGoldenDir + "stretches.ops > " + out + " 2> " + err;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(ReadFile(out) == ReadFile(kGoldenDir + "stretches.out"));
+    EXPECT_NE(ReadFile(err).find("SORIKA_CPU=avx512f names no tier"), std::string::npos) << ReadFile(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
 }
 
 // The masks of an output, one string per row, a vector per 'mask'.
@@ -334,8 +354,8 @@ TEST(SoftwareCanvas, GatheredRowsPaintWhatSpansInOrderPaint) {
                     differing += buffer->at(x, y) != (in ? plain.at(x - 1, y - 1) : kOutside);
                 }
             }
-            ASSERT_EQ(differing, 0) << "round " << round << ", " << w << " x " << h << " in rows of " << buffer->width
-                                    << (buffer == &wide ? "" : ", gathered");
+            ASSERT_EQ(differing, 0) << "round " << round << ", " << w << " x " << h << " in rows of "
+                                    << buffer->width << (buffer == &wide ? "" : ", gathered");
         }
     }
 }
@@ -389,7 +409,7 @@ TEST(SoftwareCanvas, GatheredRowsOfShapesOverRectanglesInAnEllipseAsInOrder) {
                     const int r = std::max(1, w / 8);
                     c->FillCircle(w / 4, h / 2, r, 0x0000FF);
                     c->FillCircle(w - w / 4, h / 2, r, 0x00FF00);
-                    c->FillCircle(0, h / 3, r, 0x0000FF);  // across the clip's edge
+                    c->FillCircle(0, h / 3, r, 0x0000FF);                            // across the clip's edge
                     if (dots & 2) c->FillCircle(w / 4 + r / 2, h / 2, r, 0xFF0000);  // over a dot
                     if (dots & 4) {
                         c->FillCircle(w / 4 + r, h / 2 + r / 2, r, 0x0000FF);  // over a dot of its colour
@@ -403,8 +423,8 @@ TEST(SoftwareCanvas, GatheredRowsOfShapesOverRectanglesInAnEllipseAsInOrder) {
                 }
                 b.EndRows();
                 ASSERT_TRUE(plain.pixels == gathered.pixels)
-                    << w << " x " << h << ", box " << box[0] << " " << box[1] << " " << box[2] << " " << box[3]
-                    << ", dots " << dots;
+                    << w << " x " << h << ", box " << box[0] << " " << box[1] << " " << box[2] << " "
+                    << box[3] << ", dots " << dots;
             }
         }
     }
@@ -565,7 +585,8 @@ TEST(SoftwareCanvas, GatheredNestedShapesPaintAsInOrder) {
     // Discs and halves of 63 to 65 rows and more, as well as short ones.
     const struct {
         int w, h;
-    } sizes[] = {{1, 1}, {2, 2}, {2, 1}, {65, 9}, {701, 41}, {1000, 34}, {64, 64}, {127, 127}, {129, 129}, {300, 131}};
+    } sizes[] = {{1, 1},     {2, 2},   {2, 1},     {65, 9},    {701, 41},
+                 {1000, 34}, {64, 64}, {127, 127}, {129, 129}, {300, 131}};
     for (const auto& test : cases) {
         for (const auto& size : sizes) {
             Image plain(size.w, size.h, kBackground), gathered(size.w, size.h, kBackground);
@@ -669,7 +690,7 @@ TEST(SoftwareCanvas, CircleNeverLeavesItsBox) {
 // width with another height and the other way round, boxes partly outside):
 // each paints what the same ellipse paints on a fresh canvas.
 TEST(SoftwareCanvas, EllipsesOfManySizesOnOneCanvasPaintAsOnAFreshOne) {
-    constexpr int kBoxes[][2] = {{20, 20}, {20, 31}, {31, 20}, {3, 40}, {40, 3},  {17, 16},
+    constexpr int kBoxes[][2] = {{20, 20}, {20, 31}, {31, 20}, {3, 40},  {40, 3}, {17, 16},
                                  {16, 17}, {9, 9},   {25, 12}, {12, 25}, {33, 33}};
     constexpr int kCount = 11;
     Image image(40, 40, kBackground);
@@ -753,7 +774,7 @@ TEST(SoftwareCanvas, FarCoordinatesStayExact) {
 // int limits, give the same chord, in every direction of the octants and
 // their halves and for radii either side of the walk's first rows.
 TEST(SoftwareCanvas, ChordRadialsNearTheIntLimitsKeepTheirDirection) {
-    const int dirs[][2] = {{2, 0},   {2, 1},   {2, 2},  {1, 2},  {0, 2},  {-1, 2}, {-2, 2}, {-2, 1},
+    const int dirs[][2] = {{2, 0},  {2, 1},   {2, 2},   {1, 2},   {0, 2},  {-1, 2}, {-2, 2}, {-2, 1},
                            {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {2, -1}};
     constexpr int kFar = (INT_MAX - 40) / 2;
     for (const int r : {1, 2, 5, 17}) {

@@ -2,7 +2,8 @@
 // writes what the software canvas draws, in the oracle's own output forms, so
 // that `diff <(canvas-ops < ops) <(gdi-oracle < ops)` shows any difference
 // from GDI.  Timed blocks print their own timings.  With --rows the canvas
-// gathers its spans and paints them row by row (the faces' path).
+// gathers its spans and paints them row by row (the faces' path); --tiers
+// names the vector tiers this processor runs (SORIKA_CPU picks one).
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -10,9 +11,17 @@
 #include <string>
 
 #include "instruments/canvas_script.h"
+#include "render/cpu_tier.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    if (argc > 1 && std::strcmp(argv[1], "--tiers") == 0) {
+        // The tiers this processor runs, for the checks that run each.
+        for (const sorika::CpuTier tier : sorika::ProcessorTiers())
+            std::printf("%s\n", sorika::CpuTierName(tier));
+        return 0;
+    }
+    sorika::ActiveCpuTier();
     sorika::CanvasScriptLimits limits;
     limits.gatherRows = argc > 1 && std::strcmp(argv[1], "--rows") == 0;
     const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());

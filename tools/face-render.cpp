@@ -18,6 +18,7 @@
 
 #include "files/picture_store.h"
 #include "instruments/pictures.h"
+#include "render/cpu_tier.h"
 #include "render/dial.h"
 #include "render/face.h"
 #include "render/software_canvas.h"
@@ -53,6 +54,7 @@ bool ParseTime(const char* text, int& hour, int& minute) {
 
 int main(int argc, char** argv) {
     using namespace sorika;
+    ActiveCpuTier();
     if (argc != 5 && argc != 6) return Usage("wrong number of arguments");
     int width = 0, height = 0, hour = 0, minute = 0;
     if (!ParseSide(argv[2], width) || !ParseSide(argv[3], height))

@@ -73,8 +73,8 @@ inline Pixel BrushPixel(COLORREF colour) {
     return ToPixel(colour);
 }
 
-// Fills n >= 64 pixels with vector stores as wide as the processor has
-// (canvas_pixels.cpp).
+// Fills n >= 64 pixels with the widest vector stores of the tier this process
+// uses (canvas_pixels.cpp).
 void FillLongRun(Pixel* p, std::size_t n, Pixel v);
 
 // out[k] = a[k] & b[k] for k < n, in vector blocks; out may be a.
@@ -141,8 +141,8 @@ inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
     if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);
 }
 
-// Copies n >= 64 pixels in vector blocks as wide as the processor has
-// (canvas_pixels.cpp); the two must not overlap.
+// Copies n >= 64 pixels in vector blocks as wide as the tier this process uses
+// allows (canvas_pixels.cpp); the two must not overlap.
 void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n);
 
 // Copies n pixels between images.  A plain vector loop: for rows of a few

@@ -1,25 +1,40 @@
 // The canvas's long fills and copies, and the row AND of a shrinking stretch.  Written with the compiler's
 // vector extensions (GCC and Clang, also for the Windows build) and stored through memcpy, so the pixels are
-// only ever written as Pixel or as bytes.  Where the system can pick a function's variant at load time, the
-// widest vector stores the processor has are used: they reach memset's speed, which the baseline's 16-byte
-// stores do not.
+// only ever written as Pixel or as bytes.  On x86 each function is built twice, for the baseline and for
+// AVX2, whose 32-byte stores reach memset's speed where the baseline's 16-byte ones do not; the first call
+// picks the variant for the tier this process uses (ActiveCpuTier).  Every other file calls the plain
+// functions of canvas_detail.h.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "render/canvas_detail.h"
+#include "render/cpu_tier.h"
 
-#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define SORIKA_WIDEST_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-#endif
-#ifndef SORIKA_WIDEST_VECTORS
-#define SORIKA_WIDEST_VECTORS
+// A function's body is written once, as NameBody, always inlined into each
+// variant, so it is compiled with that variant's instruction set.
+#define SORIKA_BODY [[gnu::always_inline]] inline
+
+#if defined(__x86_64__) || defined(__i386__)
+// Name(Params) calls NameBody(Args) as built for the tier picked on its
+// first call.
+#define SORIKA_DISPATCHED(Name, Params, Args)                                                       \
+    namespace {                                                                                     \
+    void Name##Baseline Params { Name##Body Args; }                                                 \
+    __attribute__((target("avx2"))) void Name##Avx2 Params { Name##Body Args; }                     \
+    }                                                                                               \
+    void Name Params {                                                                              \
+        static const auto variant = ActiveCpuTier() >= CpuTier::Avx2 ? Name##Avx2 : Name##Baseline; \
+        variant Args;                                                                               \
+    }
+#else
+#define SORIKA_DISPATCHED(Name, Params, Args) \
+    void Name Params { Name##Body Args; }
 #endif
 
 namespace sorika {
 namespace canvas_detail {
+namespace {
 
 typedef Pixel PixelLanes __attribute__((vector_size(64)));
 
@@ -27,7 +42,7 @@ typedef Pixel PixelLanes __attribute__((vector_size(64)));
 // blocks between them: a store that straddles two cache lines costs two.
 // The stores go strictly forward: the last block written first would make
 // every fill of a row out of the nearest caches several times slower.
-SORIKA_WIDEST_VECTORS void FillLongRun(Pixel* p, std::size_t n, Pixel v) {
+SORIKA_BODY void FillLongRunBody(Pixel* p, std::size_t n, Pixel v) {
     const PixelLanes lanes = v - PixelLanes{};  // v in every lane
     constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     std::memcpy(p, &lanes, sizeof lanes);
@@ -40,7 +55,7 @@ SORIKA_WIDEST_VECTORS void FillLongRun(Pixel* p, std::size_t n, Pixel v) {
 
 // Aligned stores as in FillLongRun; the loads take whatever alignment the
 // source has.
-SORIKA_WIDEST_VECTORS void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t n) {
+SORIKA_BODY void CopyLongRunBody(Pixel* dst, const Pixel* src, std::size_t n) {
     constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     PixelLanes x;
     std::memcpy(&x, src, sizeof x);
@@ -58,7 +73,7 @@ SORIKA_WIDEST_VECTORS void CopyLongRun(Pixel* dst, const Pixel* src, std::size_t
     }
 }
 
-SORIKA_WIDEST_VECTORS void AndRows(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n) {
+SORIKA_BODY void AndRowsBody(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n) {
     constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     std::size_t i = 0;
     for (; i + k <= n; i += k) {
@@ -72,13 +87,12 @@ SORIKA_WIDEST_VECTORS void AndRows(Pixel* out, const Pixel* a, const Pixel* b, s
         out[i] = a[i] & b[i];
 }
 
-namespace {
-
 // Block i of the rows' AND: every row's block loaded in one step, ANDed in
 // registers, so no row in between is written and read back.
 // (Vectors go by reference: as values they would change the calling
 // convention between the variants.)
-inline void AndDown(PixelLanes& x, const Pixel* in, std::ptrdiff_t stride, std::size_t count, std::size_t i) {
+SORIKA_BODY void AndDown(PixelLanes& x, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
+                         std::size_t i) {
     std::memcpy(&x, in + i, sizeof x);
     for (std::size_t r = 1; r < count; ++r) {
         PixelLanes y;
@@ -89,14 +103,14 @@ inline void AndDown(PixelLanes& x, const Pixel* in, std::ptrdiff_t stride, std::
 
 #if !defined(__clang__)
 // v = v & the lanes q on of the 2 x 16 lanes v, w.
-inline void AndAlong(PixelLanes& v, const PixelLanes& w, Pixel q) {
+SORIKA_BODY void AndAlong(PixelLanes& v, const PixelLanes& w, Pixel q) {
     const PixelLanes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     v &= __builtin_shuffle(v, w, lanes + q);
 }
 
 // Lane j of v becomes the AND of lanes j .. j + window of v followed by w
 // (w's last lanes are lost).
-inline void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t window) {
+SORIKA_BODY void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t window) {
     for (Pixel q = 1; q < static_cast<Pixel>(window); q *= 2) {
         AndAlong(v, w, q);
         AndAlong(w, w, q);
@@ -104,10 +118,8 @@ inline void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t window) {
 }
 #endif
 
-}  // namespace
-
-SORIKA_WIDEST_VECTORS void AndRowsDown(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
-                                       std::size_t n) {
+SORIKA_BODY void AndRowsDownBody(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
+                                 std::size_t n) {
     constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     std::size_t i = 0;
     for (; i + k <= n; i += k) {
@@ -129,8 +141,8 @@ SORIKA_WIDEST_VECTORS void AndRowsDown(Pixel* out, const Pixel* in, std::ptrdiff
 // block takes its own lanes after it, and its windows that end in it are
 // right.  Rows under two blocks wide (and builds without the shuffle) take
 // the rows' AND first and make the windows in place.
-SORIKA_WIDEST_VECTORS void AndRowWindows(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
-                                         std::size_t n, std::int32_t window) {
+SORIKA_BODY void AndRowWindowsBody(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
+                                   std::size_t n, std::int32_t window) {
 #if !defined(__clang__)
     constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
     if (n >= 2 * k) {
@@ -160,7 +172,7 @@ SORIKA_WIDEST_VECTORS void AndRowWindows(Pixel* out, const Pixel* in, std::ptrdi
         return;
     }
 #endif
-    AndRowsDown(out, in, stride, count, n);
+    AndRowsDownBody(out, in, stride, count, n);
     for (std::size_t q = 1; q < static_cast<std::size_t>(window); q *= 2) {
         for (std::size_t j = 0; j + 2 * q <= n; ++j)
             out[j] &= out[j + q];
@@ -170,7 +182,7 @@ SORIKA_WIDEST_VECTORS void AndRowWindows(Pixel* out, const Pixel* in, std::ptrdi
 // Each pair of neighbouring pixels read as one 64-bit lane: its low half
 // ANDed with its high half is the pair's AND, whichever pixel lies in which
 // half.
-SORIKA_WIDEST_VECTORS void AndPairs(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n) {
+SORIKA_BODY void AndPairsBody(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n) {
     typedef std::uint64_t PairLanes __attribute__((vector_size(64)));
     typedef Pixel HalfLanes __attribute__((vector_size(32)));
     constexpr std::size_t k = sizeof(PairLanes) / sizeof(std::uint64_t);
@@ -192,8 +204,8 @@ SORIKA_WIDEST_VECTORS void AndPairs(Pixel* out, const Pixel* a, const Pixel* b, 
 // pixels from from[b] on, stored into every row.  Clang has no shuffle by a
 // mask known only at run time: it reads the same block and picks its lanes
 // one by one.
-SORIKA_WIDEST_VECTORS void GatherBlocks(Pixel* out, std::ptrdiff_t stride, std::size_t rows, const Pixel* in,
-                                        const std::int32_t* from, const Pixel* lanes, std::size_t blocks) {
+SORIKA_BODY void GatherBlocksBody(Pixel* out, std::ptrdiff_t stride, std::size_t rows, const Pixel* in,
+                                  const std::int32_t* from, const Pixel* lanes, std::size_t blocks) {
     for (std::size_t b = 0; b < blocks; ++b) {
 #if defined(__clang__)
         Pixel v[kGatherBlock];
@@ -215,8 +227,8 @@ SORIKA_WIDEST_VECTORS void GatherBlocks(Pixel* out, std::ptrdiff_t stride, std::
 // of a & b,
 // each pixel the AND of two of them: a block's first kGatherBlock lanes pick
 // the one, the next kGatherBlock the other.
-SORIKA_WIDEST_VECTORS void AndPickBlocks(Pixel* out, const Pixel* a, const Pixel* b, const std::int32_t* from,
-                                         const Pixel* lanes, std::size_t blocks) {
+SORIKA_BODY void AndPickBlocksBody(Pixel* out, const Pixel* a, const Pixel* b, const std::int32_t* from,
+                                   const Pixel* lanes, std::size_t blocks) {
     for (std::size_t i = 0; i < blocks; ++i) {
         const Pixel* pick = lanes + 2 * i * kGatherBlock;
 #if defined(__clang__)
@@ -224,7 +236,8 @@ SORIKA_WIDEST_VECTORS void AndPickBlocks(Pixel* out, const Pixel* a, const Pixel
         std::memcpy(v, a + from[i], sizeof v);
         std::memcpy(w, b + from[i], sizeof w);
         for (std::size_t k = 0; k < kGatherBlock; ++k) {
-            const Pixel one = pick[k] % (2 * kGatherBlock), other = pick[kGatherBlock + k] % (2 * kGatherBlock);
+            const Pixel one = pick[k] % (2 * kGatherBlock),
+                        other = pick[kGatherBlock + k] % (2 * kGatherBlock);
             out[i * kGatherBlock + k] = v[one] & w[one] & v[other] & w[other];
         }
 #else
@@ -245,8 +258,8 @@ SORIKA_WIDEST_VECTORS void AndPickBlocks(Pixel* out, const Pixel* a, const Pixel
 
 // Each pick is made twice, from the first two and from the last two of the
 // four source vectors, and the lane's bit 5 (a lane of the last two) chooses.
-SORIKA_WIDEST_VECTORS void AndPickWideBlocks(Pixel* out, const Pixel* in, const std::int32_t* from,
-                                             const Pixel* lanes, std::size_t blocks) {
+SORIKA_BODY void AndPickWideBlocksBody(Pixel* out, const Pixel* in, const std::int32_t* from,
+                                       const Pixel* lanes, std::size_t blocks) {
     for (std::size_t b = 0; b < blocks; ++b) {
         const Pixel* pick = lanes + 2 * b * kGatherBlock;
 #if defined(__clang__)
@@ -271,6 +284,32 @@ SORIKA_WIDEST_VECTORS void AndPickWideBlocks(Pixel* out, const Pixel* in, const 
 #endif
     }
 }
+
+}  // namespace
+
+SORIKA_DISPATCHED(FillLongRun, (Pixel * p, std::size_t n, Pixel v), (p, n, v))
+SORIKA_DISPATCHED(CopyLongRun, (Pixel * dst, const Pixel* src, std::size_t n), (dst, src, n))
+SORIKA_DISPATCHED(AndRows, (Pixel * out, const Pixel* a, const Pixel* b, std::size_t n), (out, a, b, n))
+SORIKA_DISPATCHED(AndRowsDown,
+                  (Pixel * out, const Pixel* in, std::ptrdiff_t stride, std::size_t count, std::size_t n),
+                  (out, in, stride, count, n))
+SORIKA_DISPATCHED(AndRowWindows,
+                  (Pixel * out, const Pixel* in, std::ptrdiff_t stride, std::size_t count, std::size_t n,
+                   std::int32_t window),
+                  (out, in, stride, count, n, window))
+SORIKA_DISPATCHED(AndPairs, (Pixel * out, const Pixel* a, const Pixel* b, std::size_t n), (out, a, b, n))
+SORIKA_DISPATCHED(GatherBlocks,
+                  (Pixel * out, std::ptrdiff_t stride, std::size_t rows, const Pixel* in,
+                   const std::int32_t* from, const Pixel* lanes, std::size_t blocks),
+                  (out, stride, rows, in, from, lanes, blocks))
+SORIKA_DISPATCHED(AndPickBlocks,
+                  (Pixel * out, const Pixel* a, const Pixel* b, const std::int32_t* from, const Pixel* lanes,
+                   std::size_t blocks),
+                  (out, a, b, from, lanes, blocks))
+SORIKA_DISPATCHED(AndPickWideBlocks,
+                  (Pixel * out, const Pixel* in, const std::int32_t* from, const Pixel* lanes,
+                   std::size_t blocks),
+                  (out, in, from, lanes, blocks))
 
 }  // namespace canvas_detail
 }  // namespace sorika

@@ -8,6 +8,7 @@
 #include "app/clock.h"
 #include "dialogs/clock_dialogs.h"
 #include "platform/qt/qt_platform.h"
+#include "render/cpu_tier.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int AnswerCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const int answered = AnswerCommandLine(argc, argv); answered >= 0) return answered;
     if (!sorika::qt::PrepareDisplay()) return 1;
+    sorika::ActiveCpuTier();  // SORIKA_CPU is read now, and a bad value said at once
     // A high-density screen's factor is rounded to a whole one: the clock
     // draws its face and its round shape at the screen's device pixels, and
     // every unit of its place and size is an exact square of them.
