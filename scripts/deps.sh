@@ -14,8 +14,9 @@ packages=(
   fonts-ipafont-gothic
 )
 [ "${1:-}" = run ] || packages+=(
-  # the sanitizer build and the fuzz targets
-  clang libclang-rt-14-dev
+  # the sanitizer build and the fuzz targets; the core with the newest
+  # packaged clang; qemu-user runs the drawing tests on a baseline x86-64
+  clang libclang-rt-14-dev clang-19 qemu-user
   # end-to-end tests against a real X server, and under a real window
   # manager; clang-format for contributors
   xvfb xdotool x11-utils imagemagick openbox clang-format

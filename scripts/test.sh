@@ -3,10 +3,12 @@
 # builds everything and runs every test: the whole program built with clang
 # under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets;
 # the whole program as a release is built, with g++ at -O3 (core, Qt backend,
-# end to end); then the Windows cross-builds (32-bit: the core's tests and the
-# Windows program with its end-to-end tests, at <build>-win32/SORIKA.exe;
-# 64-bit: the core's tests), run under Wine.  Warnings are errors here (never
-# in a user's build).  Ends with CTest's summaries.
+# end to end); the core with clang 14 (its drawing tests under qemu on a
+# baseline x86-64 processor) and with clang 19; then the Windows cross-builds
+# (32-bit: the core's tests and the Windows program with its end-to-end
+# tests, at <build>-win32/SORIKA.exe; 64-bit: the core's tests), run under
+# Wine.  Warnings are errors here (never in a user's build).  Ends with
+# CTest's summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,6 +26,20 @@ cmake -S . -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORIKA_WERROR=ON \
   -DCMAKE_CXX_COMPILER=g++
 cmake --build "$b" -j "$jobs"
 
+# The core alone with clang, without sanitizers (Release): its drawing tests
+# run under qemu on a baseline x86-64 processor, which proves that the
+# baseline variants (picked there by the processor check) execute no wider
+# instruction.  AddressSanitizer is never run under qemu-user: it exhausts
+# the memory.
+cmake -S . -B "$b-baseline" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORIKA_WERROR=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DSORIKA_CORE_ONLY=ON "-DSORIKA_BASELINE_EMULATOR=qemu-x86_64;-cpu;qemu64"
+cmake --build "$b-baseline" -j "$jobs"
+
+# The core alone with the newest packaged clang, warning-free too.
+cmake -S . -B "$b-clang19" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORIKA_WERROR=ON \
+  -DCMAKE_CXX_COMPILER=clang++-19 -DSORIKA_CORE_ONLY=ON
+cmake --build "$b-clang19" -j "$jobs"
+
 for arch in win32:i686 win64:x86_64; do
   cmake -S . -B "$b-${arch%%:*}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSORIKA_MINGW_ARCH="${arch#*:}" \
@@ -34,6 +50,8 @@ done
 status=0
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$b-san" -j "$jobs" --output-on-failure || status=1
 ctest --test-dir "$b" -j "$jobs" --output-on-failure || status=1
+ctest --test-dir "$b-baseline" -R '^emulated\.' -j "$jobs" --output-on-failure || status=1
+ctest --test-dir "$b-clang19" -j "$jobs" --output-on-failure || status=1
 for arch in win32 win64; do
   ctest --test-dir "$b-$arch" -j "$jobs" --output-on-failure || status=1
 done

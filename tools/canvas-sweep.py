@@ -22,7 +22,8 @@ point lies so far off that |radial| * radius passes 2^31, on polygons
 spanning 2^30 or more, and on lines whose major delta reaches 2^29
 (counted as ovfl).
 Any other mismatch is a failure.  Failing cases are
-written to --keep for a closer look.
+written to --keep for a closer look.  The canvas runs once at each vector
+tier this processor has (canvas-ops --tiers, SORIKA_CPU), with a table each.
 """
 import argparse
 import math
@@ -643,12 +644,25 @@ def main():
         script.extend(ops)
         script.append("hex" if kind in IMAGE_KINDS else "mask")
     text = "\n".join(script) + "\n"
-    ours = subprocess.run([args.canvas_ops] + (["--rows"] if args.rows else []), input=text.encode(),
-                          capture_output=True, check=True).stdout
     gdi = subprocess.run([args.oracle], input=text.encode(), capture_output=True, check=True).stdout
-    ours_p = split_outputs(ours.decode("latin-1"), cases)
     gdi_p = split_outputs(gdi.decode("latin-1"), cases)
+    # The canvas at every vector tier this processor runs: each variant
+    # against GDI.
+    tiers = subprocess.run([args.canvas_ops, "--tiers"], capture_output=True, check=True,
+                           text=True).stdout.split()
+    failed = False
+    for tier in tiers:
+        ours = subprocess.run([args.canvas_ops] + (["--rows"] if args.rows else []), input=text.encode(),
+                              capture_output=True, check=True,
+                              env=dict(os.environ, SORIKA_CPU=tier)).stdout
+        ours_p = split_outputs(ours.decode("latin-1"), cases)
+        print("SORIKA_CPU=%s%s" % (tier, " (rows gathered)" if args.rows else ""))
+        failed |= compare(args, cases, ours_p, gdi_p, tier)
+    return 1 if failed else 0
 
+
+def compare(args, cases, ours_p, gdi_p, tier):
+    """Prints the table of one run against GDI; true when a case failed."""
     stats = defaultdict(lambda: [0, 0, 0, 0, 0, 0])  # cases, ops, match, tip, overflow, fail
     failures = []
     ours_extra = []
@@ -685,10 +699,10 @@ def main():
     if args.keep and failures:
         os.makedirs(args.keep, exist_ok=True)
         for n, (kind, size, ops, a, b) in enumerate(failures[:50]):
-            with open(os.path.join(args.keep, "%s-%03d.ops" % (kind, n)), "w") as f:
+            with open(os.path.join(args.keep, "%s-%s-%03d.ops" % (tier, kind, n)), "w") as f:
                 f.write("size %d %d 0xFFFFFF\n%s\n%s\n" % (size, size, "\n".join(ops),
                                                              "hex" if kind in IMAGE_KINDS else "mask"))
-    return 1 if failures else 0
+    return bool(failures)
 
 
 if __name__ == "__main__":

@@ -7,9 +7,10 @@ output differs.  Not part of the tests (it needs Wine).
 
     python3 tests/golden/face/sweep.py BUILD [N] [SEED]
 
-The software side runs twice: drawing each span as it comes, and with the
+The software side runs twice at each vector tier this processor has
+(canvas-ops --tiers, SORIKA_CPU): drawing each span as it comes, and with the
 spans gathered and painted row by row (canvas-ops --rows, the path of large
-faces); both must equal GDI.  Sizes include one- and two-pixel clients, odd
+faces); every run must equal GDI.  Sizes include one- and two-pixel clients, odd
 widths and widths around the 64-pixel switch of the long fills.
 """
 import os, random, subprocess, sys
@@ -40,18 +41,21 @@ def run(cmd, data):
 ops = subprocess.run([os.path.join(build, 'tools', 'face-ops')], input=('\n'.join(cases) + '\n').encode(),
                      capture_output=True, check=True).stdout
 gdi = run([oracle], ops)
+canvas_ops = os.path.join(build, 'tools', 'canvas-ops')
+tiers = subprocess.run([canvas_ops, '--tiers'], capture_output=True, check=True, text=True).stdout.split()
 status = 0
-for mode in ([], ['--rows']):
-    soft = run([os.path.join(build, 'tools', 'canvas-ops')] + mode, ops)
+for tier, mode in [(t, m) for t in tiers for m in ([], ['--rows'])]:
+    os.environ['SORIKA_CPU'] = tier
+    soft = run([canvas_ops] + mode, ops)
     pos = 0
     bad = 0
     for case in cases:
         lines = int(case.split()[3]) + (0 if 'out=hex' in case else 1)  # a mask ends with '-'
         if gdi[pos:pos + lines] != soft[pos:pos + lines]:
             bad += 1
-            print('differs' + (' (rows gathered)' if mode else '') + ':', case)
+            print(f'differs at {tier}' + (' (rows gathered)' if mode else '') + ':', case)
         pos += lines
-    print(f'{" ".join(mode) or "spans as they come"}: {count} cases, {bad} differ' +
+    print(f'SORIKA_CPU={tier}, {" ".join(mode) or "spans as they come"}: {count} cases, {bad} differ' +
           ('' if gdi == soft else ' (the outputs are not identical)'))
     status = status or bad or gdi != soft
 sys.exit(1 if status else 0)
