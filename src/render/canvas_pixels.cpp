@@ -11,17 +11,22 @@
 #include "render/canvas_detail.h"
 #include "render/cpu_tier.h"
 
-// A function's body is written once, as NameBody, always inlined into each
-// variant, so it is compiled with that variant's instruction set.
-#define SORIKA_BODY [[gnu::always_inline]] inline
+// A function's body is written once, as NameBody<kBytes>, always inlined into
+// each variant, so it is compiled with that variant's instruction set; kBytes
+// is the width of the variant's vector registers (16 for the baseline, 32
+// for AVX2).  Vectors wider than the registers are not kept in them: GCC
+// moves their parts through the stack.
+#define SORIKA_BODY               \
+    template <std::size_t kBytes> \
+    [[gnu::always_inline]] inline
 
 #if defined(__x86_64__) || defined(__i386__)
 // Name(Params) calls NameBody(Args) as built for the tier picked on its
 // first call.
 #define SORIKA_DISPATCHED(Name, Params, Args)                                                       \
     namespace {                                                                                     \
-    void Name##Baseline Params { Name##Body Args; }                                                 \
-    __attribute__((target("avx2"))) void Name##Avx2 Params { Name##Body Args; }                     \
+    void Name##Baseline Params { Name##Body<16> Args; }                                             \
+    __attribute__((target("avx2"))) void Name##Avx2 Params { Name##Body<32> Args; }                 \
     }                                                                                               \
     void Name Params {                                                                              \
         static const auto variant = ActiveCpuTier() >= CpuTier::Avx2 ? Name##Avx2 : Name##Baseline; \
@@ -29,13 +34,27 @@
     }
 #else
 #define SORIKA_DISPATCHED(Name, Params, Args) \
-    void Name Params { Name##Body Args; }
+    void Name Params { Name##Body<16> Args; }
 #endif
 
 namespace sorika {
 namespace canvas_detail {
 namespace {
 
+// A register of pixels.
+template <std::size_t kBytes>
+struct Vector {
+    typedef Pixel Lanes __attribute__((vector_size(kBytes)));
+};
+
+// A register of pairs of pixels.
+template <std::size_t kBytes>
+struct PairVector {
+    typedef std::uint64_t Lanes __attribute__((vector_size(kBytes)));
+};
+
+// Sixteen pixels: the blocks of the shuffles and of the rows' windows,
+// whatever the variant's registers.
 typedef Pixel PixelLanes __attribute__((vector_size(64)));
 
 // One unaligned block at each end (n >= 64 leaves room for both), aligned
@@ -43,10 +62,11 @@ typedef Pixel PixelLanes __attribute__((vector_size(64)));
 // The stores go strictly forward: the last block written first would make
 // every fill of a row out of the nearest caches several times slower.
 SORIKA_BODY void FillLongRunBody(Pixel* p, std::size_t n, Pixel v) {
-    const PixelLanes lanes = v - PixelLanes{};  // v in every lane
-    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
+    using Lanes = typename Vector<kBytes>::Lanes;
+    const Lanes lanes = v - Lanes{};  // v in every lane
+    constexpr std::size_t k = sizeof(Lanes) / sizeof(Pixel);
     std::memcpy(p, &lanes, sizeof lanes);
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(p) % sizeof(PixelLanes) / sizeof(Pixel);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(p) % sizeof(Lanes) / sizeof(Pixel);
     std::size_t i = misalignment == 0 ? k : k - misalignment;
     for (; i + k <= n; i += k)
         std::memcpy(p + i, &lanes, sizeof lanes);
@@ -56,12 +76,12 @@ SORIKA_BODY void FillLongRunBody(Pixel* p, std::size_t n, Pixel v) {
 // Aligned stores as in FillLongRun; the loads take whatever alignment the
 // source has.
 SORIKA_BODY void CopyLongRunBody(Pixel* dst, const Pixel* src, std::size_t n) {
-    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
-    PixelLanes x;
+    using Lanes = typename Vector<kBytes>::Lanes;
+    constexpr std::size_t k = sizeof(Lanes) / sizeof(Pixel);
+    Lanes x;
     std::memcpy(&x, src, sizeof x);
     std::memcpy(dst, &x, sizeof x);
-    const std::size_t misalignment =
-        reinterpret_cast<std::uintptr_t>(dst) % sizeof(PixelLanes) / sizeof(Pixel);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(dst) % sizeof(Lanes) / sizeof(Pixel);
     std::size_t i = misalignment == 0 ? k : k - misalignment;
     for (; i + k <= n; i += k) {
         std::memcpy(&x, src + i, sizeof x);
@@ -74,10 +94,11 @@ SORIKA_BODY void CopyLongRunBody(Pixel* dst, const Pixel* src, std::size_t n) {
 }
 
 SORIKA_BODY void AndRowsBody(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n) {
-    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
+    using Lanes = typename Vector<kBytes>::Lanes;
+    constexpr std::size_t k = sizeof(Lanes) / sizeof(Pixel);
     std::size_t i = 0;
     for (; i + k <= n; i += k) {
-        PixelLanes x, y;
+        Lanes x, y;
         std::memcpy(&x, a + i, sizeof x);
         std::memcpy(&y, b + i, sizeof y);
         x &= y;
@@ -91,11 +112,12 @@ SORIKA_BODY void AndRowsBody(Pixel* out, const Pixel* a, const Pixel* b, std::si
 // registers, so no row in between is written and read back.
 // (Vectors go by reference: as values they would change the calling
 // convention between the variants.)
-SORIKA_BODY void AndDown(PixelLanes& x, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
-                         std::size_t i) {
+template <class Lanes>
+[[gnu::always_inline]] inline void AndDown(Lanes& x, const Pixel* in, std::ptrdiff_t stride,
+                                           std::size_t count, std::size_t i) {
     std::memcpy(&x, in + i, sizeof x);
     for (std::size_t r = 1; r < count; ++r) {
-        PixelLanes y;
+        Lanes y;
         std::memcpy(&y, in + static_cast<std::ptrdiff_t>(r) * stride + i, sizeof y);
         x &= y;
     }
@@ -103,14 +125,14 @@ SORIKA_BODY void AndDown(PixelLanes& x, const Pixel* in, std::ptrdiff_t stride, 
 
 #if !defined(__clang__)
 // v = v & the lanes q on of the 2 x 16 lanes v, w.
-SORIKA_BODY void AndAlong(PixelLanes& v, const PixelLanes& w, Pixel q) {
+[[gnu::always_inline]] inline void AndAlong(PixelLanes& v, const PixelLanes& w, Pixel q) {
     const PixelLanes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     v &= __builtin_shuffle(v, w, lanes + q);
 }
 
 // Lane j of v becomes the AND of lanes j .. j + window of v followed by w
 // (w's last lanes are lost).
-SORIKA_BODY void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t window) {
+[[gnu::always_inline]] inline void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t window) {
     for (Pixel q = 1; q < static_cast<Pixel>(window); q *= 2) {
         AndAlong(v, w, q);
         AndAlong(w, w, q);
@@ -120,10 +142,11 @@ SORIKA_BODY void AndWindowsAlong(PixelLanes& v, PixelLanes& w, std::int32_t wind
 
 SORIKA_BODY void AndRowsDownBody(Pixel* out, const Pixel* in, std::ptrdiff_t stride, std::size_t count,
                                  std::size_t n) {
-    constexpr std::size_t k = sizeof(PixelLanes) / sizeof(Pixel);
+    using Lanes = typename Vector<kBytes>::Lanes;
+    constexpr std::size_t k = sizeof(Lanes) / sizeof(Pixel);
     std::size_t i = 0;
     for (; i + k <= n; i += k) {
-        PixelLanes x;
+        Lanes x;
         AndDown(x, in, stride, count, i);
         std::memcpy(out + i, &x, sizeof x);
     }
@@ -172,7 +195,7 @@ SORIKA_BODY void AndRowWindowsBody(Pixel* out, const Pixel* in, std::ptrdiff_t s
         return;
     }
 #endif
-    AndRowsDownBody(out, in, stride, count, n);
+    AndRowsDownBody<kBytes>(out, in, stride, count, n);
     for (std::size_t q = 1; q < static_cast<std::size_t>(window); q *= 2) {
         for (std::size_t j = 0; j + 2 * q <= n; ++j)
             out[j] &= out[j + q];
@@ -183,8 +206,8 @@ SORIKA_BODY void AndRowWindowsBody(Pixel* out, const Pixel* in, std::ptrdiff_t s
 // ANDed with its high half is the pair's AND, whichever pixel lies in which
 // half.
 SORIKA_BODY void AndPairsBody(Pixel* out, const Pixel* a, const Pixel* b, std::size_t n) {
-    typedef std::uint64_t PairLanes __attribute__((vector_size(64)));
-    typedef Pixel HalfLanes __attribute__((vector_size(32)));
+    using PairLanes = typename PairVector<kBytes>::Lanes;
+    using HalfLanes = typename Vector<kBytes / 2>::Lanes;
     constexpr std::size_t k = sizeof(PairLanes) / sizeof(std::uint64_t);
     std::size_t i = 0;
     for (; i + k <= n; i += k) {
