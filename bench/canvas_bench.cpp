@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "page_pixels.h"
 #include "render/software_canvas.h"
 
 namespace sorika {
@@ -30,7 +31,7 @@ void SetBytes(benchmark::State& state, Size s) {
 }
 
 // The floor: filling and copying the whole image with the C library's
-// memset and memcpy.
+// memset and memcpy (the copy between page-aligned buffers, page_pixels.h).
 void BM_FloorFill(benchmark::State& state) {
     const Size s = SizeOf(state);
     Image image(s.w, s.h);
@@ -44,9 +45,10 @@ void BM_FloorFill(benchmark::State& state) {
 
 void BM_FloorCopy(benchmark::State& state) {
     const Size s = SizeOf(state);
-    Image image(s.w, s.h), source(s.w, s.h, 0x123456);
+    const std::size_t n = static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h);
+    PagePixels image(n, 0), source(n, 0x123456);
     for (auto _ : state) {
-        std::memcpy(image.pixels.data(), source.pixels.data(), image.pixels.size() * sizeof(Pixel));
+        std::memcpy(image.pixels, source.pixels, n * sizeof(Pixel));
         benchmark::ClobberMemory();
     }
     SetBytes(state, s);

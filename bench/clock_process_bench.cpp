@@ -118,7 +118,8 @@ std::vector<Program> Clocks() {
         std::stringstream list(more);
         std::string path;
         while (std::getline(list, path, ':')) {
-            if (!path.empty()) clocks.push_back({Key("clock_", std::to_string(clocks.size() + 1).c_str()), path});
+            if (!path.empty())
+                clocks.push_back({Key("clock_", std::to_string(clocks.size() + 1).c_str()), path});
         }
     }
     return clocks;
@@ -150,7 +151,8 @@ Started Start(const Program& program, int width = 0, int height = 0, int top = 0
                       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n"
                       "\"NowX\"=dword:%08x\r\n\"NowY\"=dword:%08x\r\n\"width\"=dword:%08x\r\n"
                       "\"height\"=dword:%08x\r\n",
-                      static_cast<unsigned>(x), static_cast<unsigned>(top), static_cast<unsigned>(w), static_cast<unsigned>(h));
+                      static_cast<unsigned>(x), static_cast<unsigned>(top), static_cast<unsigned>(w),
+                      static_cast<unsigned>(h));
         settings << text;
     }
     const std::string build = BuildDir();

@@ -13,6 +13,7 @@
 
 #include "app/clock.h"
 #include "instruments/pictures.h"
+#include "page_pixels.h"
 #include "render/canvas_detail.h"
 #include "render/cpu_tier.h"
 #include "render/dial.h"
@@ -137,20 +138,24 @@ std::vector<FaceRun> RunsOf(const Image& face) {
     return runs;
 }
 
-// The floors are built twice on x86, for the baseline and for AVX2, and
-// run in the variant of the tier the canvas uses (ActiveCpuTier), so each
-// ratio compares code of one instruction set.
+// The floors are built twice on x86, for the baseline and for AVX2, each in
+// vectors of its registers' width (16 and 32 bytes), and run in the variant
+// of the tier the canvas uses (ActiveCpuTier), so each ratio compares code
+// of one instruction set.
+template <std::size_t kBytes>
+struct FloorVector {
+    typedef Pixel Lanes __attribute__((vector_size(kBytes)));
+};
 #if defined(__x86_64__) || defined(__i386__)
-#define FLOOR_AVX2 __attribute__((target("avx2")))
-#define FLOOR_VARIANTS(Name, Params, Args)                        \
-    FLOOR_AVX2 auto Name##Avx2 Params { return Name##Body Args; } \
-    auto Name Params { return ActiveCpuTier() >= CpuTier::Avx2 ? Name##Avx2 Args : Name##Body Args; }
+#define FLOOR_VARIANTS(Name, Params, Args)                                                 \
+    __attribute__((target("avx2"))) auto Name##Avx2 Params { return Name##Body<32> Args; } \
+    auto Name Params { return ActiveCpuTier() >= CpuTier::Avx2 ? Name##Avx2 Args : Name##Body<16> Args; }
 #else
 #define FLOOR_VARIANTS(Name, Params, Args) \
-    auto Name Params { return Name##Body Args; }
+    auto Name Params { return Name##Body<16> Args; }
 #endif
 
-// Every run in 64-byte stores that may run on past its end: the runs after
+// Every run in whole vector stores that may run on past its end: the runs after
 // it (on its row, or on the next row) write over what it left there.  No
 // tail to work out, no alignment: the fewest instructions a run.  The last
 // row is written exactly, so nothing lands past the image.
@@ -162,9 +167,10 @@ void CanvasFill(Pixel* row, std::size_t width, const FaceRun* runs, std::size_t 
     }
 }
 
+template <std::size_t kBytes>
 [[gnu::always_inline]] inline void RunOnFillBody(Pixel* row, std::size_t width,
                                                  const std::vector<FaceRun>& runs) {
-    typedef Pixel Lanes __attribute__((vector_size(64)));
+    using Lanes = typename FloorVector<kBytes>::Lanes;
     constexpr std::int32_t k = sizeof(Lanes) / sizeof(Pixel);
     std::size_t lastRow = runs.size() - 1;
     while (lastRow > 0 && runs[lastRow - 1].right != static_cast<std::int32_t>(width))
@@ -346,13 +352,17 @@ void BM_FloorFill(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorFill)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrosecond);
 
+// The copy between two buffers that start pages: two images of one size
+// from the allocator often start 16 bytes apart modulo 4096, where the C
+// library's memcpy crawls (about 15 times slower at 256 x 256), which would
+// flatter every ratio to this floor.
 void BM_FloorCopy(benchmark::State& state) {
     const Size s = kSizes[state.range(0)];
-    Image from(s.w, s.h, 0x123456);
-    Image to(s.w, s.h, 0);
+    const std::size_t n = static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h);
+    PagePixels from(n, 0x123456), to(n, 0);
     for (auto _ : state) {
-        std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * sizeof(Pixel));
-        benchmark::DoNotOptimize(to.pixels.data());
+        std::memcpy(to.pixels, from.pixels, n * sizeof(Pixel));
+        benchmark::DoNotOptimize(to.pixels);
         benchmark::ClobberMemory();
     }
     SetLabel(state, s);
@@ -363,12 +373,12 @@ BENCHMARK(BM_FloorCopy)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMicrose
 // them): the floor of any stretch from it.  The fastest read of those bytes
 // found here: vectors as wide as the canvas's tier allows, and the two halves of
 // the image read side by side, so that two streams of loads are in flight.
+template <std::size_t kBytes>
 [[gnu::always_inline]] inline Pixel AndOfPixelsBody(const Pixel* p, std::size_t n) {
-    typedef Pixel Lanes __attribute__((vector_size(64)));
+    using Lanes = typename FloorVector<kBytes>::Lanes;
     constexpr std::size_t k = sizeof(Lanes) / sizeof(Pixel);
     const std::size_t half = n / (2 * 2 * k) * (2 * k);
-    // Four accumulators by name, not an array: GCC keeps an array's lanes
-    // on the stack and the loop then measures its stores.
+    // Four accumulators by name, in registers.
     Lanes a0 = ~Lanes{}, a1 = ~Lanes{}, b0 = ~Lanes{}, b1 = ~Lanes{};
     for (std::size_t i = 0; i < half; i += 2 * k) {
         Lanes u0, u1, v0, v1;

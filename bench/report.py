@@ -8,7 +8,8 @@ same size: ×F (one fill of the whole image), ×copy (one copy of it), ×read
 
     python3 bench/report.py BUILD [--min-time 0.1] [--repetitions 5] [--no-gdi]
 
-The machine may be shared: every ratio is taken within one run, and the
+It names the vector tier the canvas ran at first (SORIKA_CPU=baseline or
+avx2 caps it).  The machine may be shared: every ratio is taken within one run, and the
 medians of interleaved repetitions keep a burst of foreign load from
 landing on one case only.
 """
@@ -40,17 +41,21 @@ def run_bench(name):
     if args.filter:
         # The floors every ratio is taken to always run.
         cmd.append(f'--benchmark_filter=({args.filter})|BM_Floor')
-    out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
+    out = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
+    tiers[name] = out['context'].get('cpu tier', 'not named')
     times = {}
-    for b in json.loads(out)['benchmarks']:
+    for b in out['benchmarks']:
         if b.get('aggregate_name') == 'median':
             scale = {'ns': 1e-3, 'us': 1.0, 'ms': 1e3}[b['time_unit']]
             times[b['run_name']] = b['cpu_time'] * scale
     return times
 
 
+tiers = {}
 face = run_bench('face_bench')
 canvas = run_bench('canvas_bench')
+# The vector tier each program's canvas ran at (SORIKA_CPU caps it).
+print('CPU tier: ' + ', '.join(f'{tier} ({name})' for name, tier in tiers.items()))
 
 
 # GDI through the oracle: the faces from face-ops' bench blocks, the canvas
