@@ -81,7 +81,8 @@ ToolRun FaceRender(const std::string& args) {
 
 std::string DesignFile(const DesignRecord& d, std::size_t bytes = sizeof(DesignRecord)) {
     const std::string path = Temp("design.srk");
-    WriteFile(path, std::string(reinterpret_cast<const char*>(&d), bytes));
+    const RecordBytes<DesignRecord> stored = ToBytes(d);
+    WriteFile(path, std::string(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(bytes)));
     return "'" + path + "'";
 }
 
