@@ -96,7 +96,9 @@ bool RunCommand(Clock& clock, DialogHost& dialog, const dlg::Command& m) {
             record.pattern =
                 static_cast<Pattern>(static_cast<std::uint8_t>(dialog.ComboSelection(kPatternList)));
             return true;
-        case kSaveDesignButton: SaveDesignFile(clock, dialog, record); return true;
+        case kSaveDesignButton:
+            SaveDesignFile(clock, dialog, record);
+            return true;
         case kLoadDesignButton:
             LoadDesignFile(clock, dialog, record);
             dialog.RedrawAll();
