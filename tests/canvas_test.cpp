@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Canvas, GoldenFixture,
 
 TEST(CanvasOpsTool, WritesWhatTheInterpreterWrites) {
     const std::string out = testing::TempDir() + "canvas_ops_chords.out";
-    const std::string command =
-        std::string(SORIKA_TOOLS_DIR) + "/canvas-ops < " + kGoldenDir + "chords.ops > " + out;
+    const std::string command = std::string(SORIKA_TOOL_EMULATOR SORIKA_TOOLS_DIR) + "/canvas-ops < " +
+                                kGoldenDir + "chords.ops > " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadFile(out) == ReadFile(kGoldenDir + "chords.out"));
     std::remove(out.c_str());

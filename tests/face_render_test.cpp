@@ -69,8 +69,8 @@ std::string ReadFile(const std::string& path) {
 
 ToolRun FaceRender(const std::string& args) {
     const std::string out = Temp("out.ppm"), err = Temp("err.txt");
-    const std::string command =
-        std::string("'") + SORIKA_TOOLS_DIR + "/face-render' " + args + " > '" + out + "' 2> '" + err + "'";
+    const std::string command = std::string(SORIKA_TOOL_EMULATOR "'") + SORIKA_TOOLS_DIR + "/face-render' " +
+                                args + " > '" + out + "' 2> '" + err + "'";
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
