@@ -52,6 +52,7 @@ constexpr StoredValue kValues[] = {
     {"Alarm", Field::Alarm, kRegBinary, offsetof(ClockSettings, Alarm), sizeof(AlarmTable)},
 };
 
+// In write order.
 constexpr Field kWriteOrder[] = {
     Field::OldX,   Field::OldY,      Field::NowX,        Field::NowY,     Field::width,
     Field::height, Field::FrameFlag, Field::TopMostFlag, Field::YokeFlag, Field::CustColors,
