@@ -34,26 +34,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     sorika::RegFileDocument doc = sorika::RegFileDocument::Parse(text, kKey);
 
-    // The queries of a load, each into its field.
-    sorika::ClockSettings settings{};
+    // The queries of a load, each into its field's stored bytes.
+    using sorika::ClockSettings;
+    sorika::RecordBytes<ClockSettings> stored{};
+    const auto at = [&stored](std::size_t offset) { return stored.data() + offset; };
+    std::uint8_t* const bmpFile = at(offsetof(ClockSettings, BmpFile));
     const struct {
         const char* name;
-        void* field;
+        std::uint8_t* field;
         std::size_t size;
     } fields[] = {
-        {"OldX", &settings.OldX, 4},
-        {"OldY", &settings.OldY, 4},
-        {"NowX", &settings.NowX, 4},
-        {"NowY", &settings.NowY, 4},
-        {"width", &settings.width, 4},
-        {"height", &settings.height, 4},
-        {"TopMostFlag", &settings.TopMostFlag, 4},
-        {"FrameFlag", &settings.FrameFlag, 4},
-        {"YokeFlag", &settings.YokeFlag, 4},
-        {"CustColors", settings.CustColors, 64},
-        {"BmpFile", settings.BmpFile, 260},
-        {"Design", &settings.Design, 36},
-        {"Alarm", &settings.Alarm, 24},
+        {"OldX", at(offsetof(ClockSettings, OldX)), 4},
+        {"OldY", at(offsetof(ClockSettings, OldY)), 4},
+        {"NowX", at(offsetof(ClockSettings, NowX)), 4},
+        {"NowY", at(offsetof(ClockSettings, NowY)), 4},
+        {"width", at(offsetof(ClockSettings, width)), 4},
+        {"height", at(offsetof(ClockSettings, height)), 4},
+        {"TopMostFlag", at(offsetof(ClockSettings, TopMostFlag)), 4},
+        {"FrameFlag", at(offsetof(ClockSettings, FrameFlag)), 4},
+        {"YokeFlag", at(offsetof(ClockSettings, YokeFlag)), 4},
+        {"CustColors", at(offsetof(ClockSettings, CustColors)), 64},
+        {"BmpFile", bmpFile, 260},
+        {"Design", at(offsetof(ClockSettings, Design)), 36},
+        {"Alarm", at(offsetof(ClockSettings, Alarm)), 24},
     };
     for (const auto& field : fields) {
         const sorika::RegValue* value = doc.Find(field.name);
@@ -67,13 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSameValues(doc, again);
 
     // A save: all thirteen values over whatever the file held.
-    settings.BmpFile[259] = '\0';
+    bmpFile[259] = 0;
+    const std::size_t pathLength = std::strlen(reinterpret_cast<const char*>(bmpFile));
     for (const auto& field : fields) {
-        const bool path = field.field == settings.BmpFile;
-        const std::size_t length = path ? std::strlen(settings.BmpFile) + 1 : field.size;
+        const bool path = field.field == bmpFile;
+        const std::size_t length = path ? pathLength + 1 : field.size;
         Check(doc.Set(field.name,
                       path ? sorika::kRegSz : (field.size == 4 ? sorika::kRegDword : sorika::kRegBinary),
-                      static_cast<const std::uint8_t*>(field.field), length));
+                      field.field, length));
     }
     const std::string saved = doc.Serialize();
     const sorika::RegFileDocument reread = sorika::RegFileDocument::Parse(saved, kKey);
@@ -81,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& field : fields) {
         const sorika::RegValue* value = reread.Find(field.name);
         Check(value != nullptr);
-        const bool path = field.field == settings.BmpFile;
-        Check(value->data.size() == (path ? std::strlen(settings.BmpFile) + 1 : field.size));
+        const bool path = field.field == bmpFile;
+        Check(value->data.size() == (path ? pathLength + 1 : field.size));
         Check(std::memcmp(value->data.data(), field.field, value->data.size()) == 0);
     }
     return 0;

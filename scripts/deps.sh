@@ -25,6 +25,10 @@ packages=(
   # the Windows cross-build (GoogleTest from the packaged sources) and its
   # tests under Wine, 64- and 32-bit
   g++-mingw-w64 googletest wine wine64 wine32:i386
+  # the core cross-built for other Linux architectures, its tests under
+  # qemu-user; 32-bit x86 with the i686 cross compiler (g++-multilib cannot
+  # be installed beside the other cross compilers: both bring /usr/include/asm)
+  g++-s390x-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu qemu-user
 )
 
 missing=()

@@ -7,8 +7,11 @@
 # baseline x86-64 processor) and with clang 19; then the Windows cross-builds
 # (32-bit: the core's tests and the Windows program with its end-to-end
 # tests, at <build>-win32/SORIKA.exe; 64-bit: the core's tests), run under
-# Wine.  Warnings are errors here (never in a user's build).  Ends with
-# CTest's summaries.
+# Wine; then the core for other Linux architectures (cmake/linux-cross.cmake,
+# Release): big-endian s390x, 64-bit and 32-bit ARM with their tests under
+# qemu-user, 32-bit x86 with its tests run natively, each also drawing every
+# pattern as the release build does (tests/cross/face-compare.sh).  Warnings
+# are errors here (never in a user's build).  Ends with CTest's summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -47,6 +50,13 @@ for arch in win32:i686 win64:x86_64; do
   cmake --build "$b-${arch%%:*}" -j "$jobs"
 done
 
+cross=(s390x:s390x-linux-gnu aarch64:aarch64-linux-gnu armhf:arm-linux-gnueabihf i686:i686-linux-gnu)
+for arch in "${cross[@]}"; do
+  cmake -S . -B "$b-${arch%%:*}" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORIKA_WERROR=ON -DSORIKA_CORE_ONLY=ON \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/linux-cross.cmake -DSORIKA_CROSS_TRIPLE="${arch#*:}" -DSORIKA_HOST_BUILD="$PWD/$b"
+  cmake --build "$b-${arch%%:*}" -j "$jobs"
+done
+
 status=0
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$b-san" -j "$jobs" --output-on-failure || status=1
 ctest --test-dir "$b" -j "$jobs" --output-on-failure || status=1
@@ -54,5 +64,8 @@ ctest --test-dir "$b-baseline" -R '^emulated\.' -j "$jobs" --output-on-failure |
 ctest --test-dir "$b-clang19" -j "$jobs" --output-on-failure || status=1
 for arch in win32 win64; do
   ctest --test-dir "$b-$arch" -j "$jobs" --output-on-failure || status=1
+done
+for arch in "${cross[@]}"; do
+  ctest --test-dir "$b-${arch%%:*}" -j "$jobs" --output-on-failure || status=1
 done
 exit $status

@@ -517,7 +517,8 @@ TEST_F(BmpFile, PictureDumpTool) {
     const std::string out = (dir_ / "out.ppm").string();
     const std::string err = (dir_ / "err.txt").string();
     auto run = [&](const std::string& file) {
-        return std::system(("'" + tool + "' '" + file + "' > '" + out + "' 2> '" + err + "'").c_str());
+        return std::system(
+            (SORIKA_TOOL_EMULATOR "'" + tool + "' '" + file + "' > '" + out + "' 2> '" + err + "'").c_str());
     };
     auto slurp = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -80,8 +80,8 @@ std::string ScratchFile(const char* name) {
 
 TEST(CanvasOpsTool, WritesWhatTheInterpreterWrites) {
     const std::string out = ScratchFile("canvas_ops_chords.out");
-    const std::string command =
-        std::string(SORIKA_TOOLS_DIR) + "/canvas-ops < " + kGoldenDir + "chords.ops > " + out;
+    const std::string command = std::string(SORIKA_TOOL_EMULATOR SORIKA_TOOLS_DIR) + "/canvas-ops < " +
+                                kGoldenDir + "chords.ops > " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadFile(out) == ReadFile(kGoldenDir + "chords.out"));
     std::remove(out.c_str());
@@ -92,8 +92,8 @@ TEST(CanvasOpsTool, WritesWhatTheInterpreterWrites) {
 TEST(CanvasOpsTool, AnUnknownTierIsSaidAndDrawsTheSame) {
     const std::string out = ScratchFile("canvas_ops_tier.out");
     const std::string err = ScratchFile("canvas_ops_tier.err");
-    const std::string command = "SORIKA_CPU=avx512f " + std::string(SORIKA_TOOLS_DIR) + "/canvas-ops < " +
-                                kGoldenDir + "stretches.ops > " + out + " 2> " + err;
+    const std::string command = "SORIKA_CPU=avx512f " + std::string(SORIKA_TOOL_EMULATOR SORIKA_TOOLS_DIR) +
+                                "/canvas-ops < " + kGoldenDir + "stretches.ops > " + out + " 2> " + err;
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadFile(out) == ReadFile(kGoldenDir + "stretches.out"));
     EXPECT_NE(ReadFile(err).find("SORIKA_CPU=avx512f names no tier"), std::string::npos) << ReadFile(err);

@@ -90,6 +90,8 @@ TEST(ContextMenu, CommandDispatch) {
         int id;
         std::function<void(Effects&)> expect;  // from the effects before
     };
+    // A flag's stored bytes are little-endian, so its 0 or 1 is the byte at
+    // the field's offset on every machine.
     auto flag = [](Effects& e, std::size_t offset) { e.settings[offset] ^= 1; };
     const Case cases[] = {
         {1000, [](Effects& e) { e.closes = 1; }},

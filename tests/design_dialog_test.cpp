@@ -409,12 +409,12 @@ TEST(DesignDialog, OkKeepsTheChangesWithoutARebuild) {
 
 TEST(DesignDialog, CancelRestoresAllThirtySixBytesAfterEveryKindOfChange) {
     ScratchDir dir;
-    DesignRecord loaded{};
-    std::memset(&loaded, 0x5A, sizeof loaded);
-    loaded.pattern = Pattern::Bitmap;
+    RecordBytes<DesignRecord> loaded;
+    loaded.fill(0x5A);
+    loaded[offsetof(DesignRecord, pattern)] = static_cast<std::uint8_t>(Pattern::Bitmap);
     char path[kPathBytes] = "/a/picture/from/the/file.bmp";
-    testing::WriteText(dir / "other.srk", std::string(reinterpret_cast<const char*>(&loaded), sizeof loaded) +
-                                              std::string(path, kPathBytes));
+    testing::WriteText(dir / "other.srk",
+                       std::string(loaded.begin(), loaded.end()) + std::string(path, kPathBytes));
     OpenDialog o;
     o.c.fake.colourChooser.answer = [](COLORREF(&)[kCustomColourCount]) {
         return std::optional<COLORREF>(0x999999);
@@ -469,8 +469,8 @@ TEST(DesignDialog, SaveAndLoadGoThroughTheFileDialogOwnedByTheDialog) {
     EXPECT_EQ(files.runs[0].kind, FileDialogKind::Save);
     EXPECT_EQ(files.runs[0].filter, "*.srk");
     EXPECT_EQ(files.runs[0].suffix, "srk");
-    const DesignRecord saved = SomeDesign();
-    EXPECT_EQ(testing::ReadText(dir / "mine.srk"), std::string(reinterpret_cast<const char*>(&saved), 36));
+    const RecordBytes<DesignRecord> saved = ToBytes(SomeDesign());
+    EXPECT_EQ(testing::ReadText(dir / "mine.srk"), std::string(saved.begin(), saved.end()));
 
     // Change everything, then load it back: the controls show it again.
     o.Click(kShapeThinLine);
@@ -497,7 +497,7 @@ TEST(DesignDialog, SaveAndLoadGoThroughTheFileDialogOwnedByTheDialog) {
     o.Click(kSaveDesignButton);
     o.Click(kLoadDesignButton);
     EXPECT_EQ(o.design().handShape, HandShape::Triangle);
-    EXPECT_EQ(testing::ReadText(dir / "mine.srk"), std::string(reinterpret_cast<const char*>(&saved), 36));
+    EXPECT_EQ(testing::ReadText(dir / "mine.srk"), std::string(saved.begin(), saved.end()));
 }
 
 // A platform with file dialogs but no file layer: the chosen file is
@@ -521,8 +521,9 @@ TEST(DesignDialog, LoadingAPictureDesignShowsTheLoadedPictureOrTheFileNamed) {
     withPicture.pattern = Pattern::Bitmap;
     char path[kPathBytes] = {};
     std::snprintf(path, sizeof path, "%s", (dir / "missing.bmp").c_str());
-    testing::WriteText(dir / "picture.srk", std::string(reinterpret_cast<const char*>(&withPicture), 36) +
-                                                std::string(path, kPathBytes));
+    const RecordBytes<DesignRecord> stored = ToBytes(withPicture);
+    testing::WriteText(dir / "picture.srk",
+                       std::string(stored.begin(), stored.end()) + std::string(path, kPathBytes));
     {
         SCOPED_TRACE("no picture loaded: the file named cannot be read, so Mono Color");
         OpenDialog o;

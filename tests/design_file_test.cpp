@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "settings_test_support.h"
@@ -20,22 +21,26 @@ using testing::ScratchDir;
 using testing::ScriptedFileLayer;
 using testing::WriteText;
 
-DesignRecord Design(Pattern pattern) {
-    DesignRecord d{};
-    for (std::size_t i = 0; i < sizeof d; ++i)
-        reinterpret_cast<std::uint8_t*>(&d)[i] = std::uint8_t(0x10 + i);
-    d.pattern = pattern;
-    return d;
-}
-
 std::string Bytes(const void* data, std::size_t size) {
     return std::string(static_cast<const char*>(data), size);
 }
-// The 36 bytes of Design(pattern).
-std::string RecordBytes(Pattern pattern) {
-    const DesignRecord d = Design(pattern);
-    return Bytes(&d, sizeof d);
+// The 36 stored bytes of a record.
+std::string Stored(const DesignRecord& d) {
+    const sorika::RecordBytes<DesignRecord> bytes = ToBytes(d);
+    return Bytes(bytes.data(), bytes.size());
 }
+
+// Stored bytes 0x10, 0x11, ... with the pattern's byte set.
+DesignRecord Design(Pattern pattern) {
+    sorika::RecordBytes<DesignRecord> bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(0x10 + i);
+    DesignRecord d;
+    FromBytes(d, bytes);
+    d.pattern = pattern;
+    return d;
+}
+std::string StoredDesign(Pattern pattern) { return Stored(Design(pattern)); }
 
 struct Path {
     char bytes[kPathBytes] = {};
@@ -60,7 +65,7 @@ TEST(DesignFileSave, ThirtySixBytesOrTheWholePathBufferBehind) {
         ASSERT_TRUE(WriteDesignFile(PosixFileLayer(), dir / "a.srk", d, path.bytes));
         const std::string file = ReadText(dir / "a.srk");
         ASSERT_EQ(file.size(), c.size);
-        EXPECT_EQ(file.substr(0, 36), Bytes(&d, 36));
+        EXPECT_EQ(file.substr(0, 36), Stored(d));
         if (c.size == 296) {
             EXPECT_EQ(file.substr(36), Bytes(path.bytes, kPathBytes));
         }
@@ -78,19 +83,72 @@ TEST(DesignFileSave, RoundTripKeepsEveryByteTheReservedOnesToo) {
         DesignRecord read{};
         Path readPath("");
         ASSERT_TRUE(ReadDesignFile(PosixFileLayer(), dir / "r.srk", read, readPath.bytes));
-        EXPECT_EQ(Bytes(&read, 36), Bytes(&saved, 36));
+        EXPECT_EQ(Stored(read), Stored(saved));
         if (p == Pattern::Bitmap) {
             EXPECT_EQ(Bytes(readPath.bytes, kPathBytes), Bytes(path.bytes, kPathBytes));
         }
     }
 }
 
+// The file's bytes for a record of known fields, as every machine writes and
+// reads them: numbers little-endian, the one-byte fields after them.
+TEST(DesignFileBytes, NumbersAreLittleEndianOnEveryMachine) {
+    DesignRecord d{};
+    d.colour[0] = 0x00332211;
+    d.colour[1] = 0x00665544;
+    d.colour[2] = 0x00998877;
+    d.colour[3] = 0x00CCBBAA;
+    d.handColour = 0x00010203;
+    d.tickColour = 0xFF000000;
+    d.frameColour = 0x000000FF;
+    d.handThickness = 40;
+    d.handShape = HandShape::ThinLine;
+    d.tickStyle = TickStyle::Type2;
+    d.pattern = Pattern::Bitmap;
+    d.frameColourOn = 1;
+    d.reserved[0] = 0xAB;
+    d.reserved[2] = 0xEF;
+    const std::string record =
+        "112233004455660077889900aabbcc00"  // the four pattern colours
+        "03020100000000ffff000000"          // hands, ticks, frame
+        "2802020001"                        // thickness, shape, ticks, pattern, frame on
+        "ab00ef";                           // reserved
+    const Path path("/d.bmp");
+    const std::string file = DesignFileBytes(d, path.bytes);
+    ASSERT_EQ(file.size(), 296u);
+    EXPECT_EQ(testing::Hex(file.data(), 36), record);
+    EXPECT_EQ(file.substr(36), Bytes(path.bytes, kPathBytes));
+
+    ScratchDir dir;
+    WriteText(dir / "d.srk", file);
+    DesignRecord read{};
+    Path readPath("");
+    ASSERT_TRUE(ReadDesignFile(PosixFileLayer(), dir / "d.srk", read, readPath.bytes));
+    EXPECT_EQ(read.colour[0], 0x00332211u);
+    EXPECT_EQ(read.colour[3], 0x00CCBBAAu);
+    EXPECT_EQ(read.handColour, 0x00010203u);
+    EXPECT_EQ(read.tickColour, 0xFF000000u);
+    EXPECT_EQ(read.frameColour, 0x000000FFu);
+    EXPECT_EQ(read.handThickness, 40);
+    EXPECT_EQ(read.handShape, HandShape::ThinLine);
+    EXPECT_EQ(read.tickStyle, TickStyle::Type2);
+    EXPECT_EQ(read.frameColourOn, 1);
+    EXPECT_EQ(read.reserved[2], 0xEF);
+    EXPECT_STREQ(readPath.bytes, "/d.bmp");
+    EXPECT_EQ(Stored(read), file.substr(0, 36));
+}
+
 TEST(DesignFileLoad, TakesWhatTheFileHas) {
     const DesignRecord before = Design(Pattern::Check2);  // in memory before the load
     const Path beforePath("/old/picture.bmp", 'o');
     DesignRecord picture = Design(Pattern::Bitmap);
-    std::memset(&picture, 0xEE, 31);  // every field but the pattern and what follows
-    const std::string pictureBytes = Bytes(&picture, 36);
+    // Every stored byte but the pattern and what follows.
+    {
+        sorika::RecordBytes<DesignRecord> bytes = ToBytes(picture);
+        std::fill_n(bytes.begin(), 31, std::uint8_t{0xEE});
+        FromBytes(picture, bytes);
+    }
+    const std::string pictureBytes = Stored(picture);
     const std::string newPath = std::string("/new.bmp") + std::string(kPathBytes - 8, '\0');
     struct Case {
         const char* name;
@@ -98,12 +156,12 @@ TEST(DesignFileLoad, TakesWhatTheFileHas) {
         std::string record;  // the 36 bytes after the load
         std::string path;    // the 260 bytes after the load
     };
-    const std::string oldRecord = Bytes(&before, 36), oldPath = Bytes(beforePath.bytes, kPathBytes);
+    const std::string oldRecord = Stored(before), oldPath = Bytes(beforePath.bytes, kPathBytes);
     const Case cases[] = {
         {"empty: nothing changes", "", oldRecord, oldPath},
         {"10 bytes: colour 1, colour 2 and red and green of colour 3", std::string(10, '\x7F'),
          std::string(10, '\x7F') + oldRecord.substr(10), oldPath},
-        {"36 bytes, another pattern", RecordBytes(Pattern::Mondrian), RecordBytes(Pattern::Mondrian),
+        {"36 bytes, another pattern", StoredDesign(Pattern::Mondrian), StoredDesign(Pattern::Mondrian),
          oldPath},
         {"36 bytes of the picture pattern: the path stays", pictureBytes, pictureBytes, oldPath},
         {"296 bytes of the picture pattern", pictureBytes + newPath, pictureBytes, newPath},
@@ -112,8 +170,8 @@ TEST(DesignFileLoad, TakesWhatTheFileHas) {
         {"a path without a NUL is cut to 259 bytes", pictureBytes + std::string(kPathBytes, 'p'),
          pictureBytes, std::string(kPathBytes - 1, 'p') + std::string(1, '\0')},
         {"past 296 bytes is ignored", pictureBytes + newPath + "trailing bytes", pictureBytes, newPath},
-        {"a path after another pattern is not read", RecordBytes(Pattern::Target2) + newPath,
-         RecordBytes(Pattern::Target2), oldPath},
+        {"a path after another pattern is not read", StoredDesign(Pattern::Target2) + newPath,
+         StoredDesign(Pattern::Target2), oldPath},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +180,7 @@ TEST(DesignFileLoad, TakesWhatTheFileHas) {
         DesignRecord record = before;
         Path path = beforePath;
         EXPECT_TRUE(ReadDesignFile(PosixFileLayer(), dir / "in.srk", record, path.bytes));
-        EXPECT_EQ(testing::Hex(&record, 36), testing::Hex(c.record.data(), 36));
+        EXPECT_EQ(testing::Hex(ToBytes(record).data(), 36), testing::Hex(c.record.data(), 36));
         EXPECT_EQ(testing::Hex(path.bytes, kPathBytes), testing::Hex(c.path.data(), kPathBytes));
         EXPECT_EQ(ReadText(dir / "in.srk"), c.file) << "loading changed the file";
     }
@@ -138,7 +196,7 @@ TEST(DesignFileLoad, NoRegularFileIsReadAndNothingWaits) {
         DesignRecord record = Design(Pattern::Check1);
         Path bmp("/kept.bmp");
         EXPECT_FALSE(ReadDesignFile(PosixFileLayer(), path, record, bmp.bytes));
-        EXPECT_EQ(Bytes(&record, 36), RecordBytes(Pattern::Check1));
+        EXPECT_EQ(Stored(record), StoredDesign(Pattern::Check1));
         EXPECT_STREQ(bmp.bytes, "/kept.bmp");
     }
 }
@@ -148,7 +206,7 @@ TEST(DesignFileSave, AFailedSaveLeavesTheOldFileWholeAndNothingBehind) {
     for (const char* step : {"CreateTemporary", "SetMode", "Write", "Sync", "Close", "Rename"}) {
         SCOPED_TRACE(step);
         ScratchDir dir;
-        const std::string old = RecordBytes(Pattern::Bitmap) + Bytes(path.bytes, kPathBytes);
+        const std::string old = StoredDesign(Pattern::Bitmap) + Bytes(path.bytes, kPathBytes);
         WriteText(dir / "d.srk", old);
         ScriptedFileLayer files;
         files.failing = step;

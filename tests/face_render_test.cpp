@@ -69,8 +69,8 @@ std::string ReadFile(const std::string& path) {
 
 ToolRun FaceRender(const std::string& args) {
     const std::string out = Temp("out.ppm"), err = Temp("err.txt");
-    const std::string command =
-        std::string("'") + SORIKA_TOOLS_DIR + "/face-render' " + args + " > '" + out + "' 2> '" + err + "'";
+    const std::string command = std::string(SORIKA_TOOL_EMULATOR "'") + SORIKA_TOOLS_DIR + "/face-render' " +
+                                args + " > '" + out + "' 2> '" + err + "'";
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -81,7 +81,8 @@ ToolRun FaceRender(const std::string& args) {
 
 std::string DesignFile(const DesignRecord& d, std::size_t bytes = sizeof(DesignRecord)) {
     const std::string path = Temp("design.srk");
-    WriteFile(path, std::string(reinterpret_cast<const char*>(&d), bytes));
+    const RecordBytes<DesignRecord> stored = ToBytes(d);
+    WriteFile(path, std::string(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(bytes)));
     return "'" + path + "'";
 }
 

@@ -246,15 +246,16 @@ public:
     void SetDword(const std::string& name, std::int32_t v) {
         Value& value = values[name];
         value.type = kRegDword;
-        value.bytes.resize(4);
-        std::memcpy(value.bytes.data(), &v, 4);
+        const auto u = static_cast<std::uint32_t>(v);
+        value.bytes = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                       static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
     }
     std::optional<std::int32_t> Dword(const std::string& name) const {
         auto it = values.find(name);
         if (it == values.end() || it->second.bytes.size() != 4) return std::nullopt;
-        std::int32_t v;
-        std::memcpy(&v, it->second.bytes.data(), 4);
-        return v;
+        const std::vector<std::uint8_t>& b = it->second.bytes;
+        return static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                         std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
     }
 
 private:

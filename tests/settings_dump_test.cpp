@@ -14,7 +14,8 @@ using testing::ScratchDir;
 using testing::WriteText;
 
 std::string RunTool(const ScratchDir& dir, const std::string& arguments, int* status = nullptr) {
-    const std::string command = "XDG_CONFIG_HOME='" + dir.path() + "' '" SORIKA_TOOLS_DIR "/settings-dump' " +
+    const std::string command = "XDG_CONFIG_HOME='" + dir.path() +
+                                "' " SORIKA_TOOL_EMULATOR "'" SORIKA_TOOLS_DIR "/settings-dump' " +
                                 arguments + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;

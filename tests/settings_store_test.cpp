@@ -78,10 +78,11 @@ ClockSettings AllValuesLoaded() {
     s.YokeFlag = 1;
     for (int i = 0; i < kCustomColourCount; ++i)
         s.CustColors[i] = static_cast<COLORREF>(i + 1);
-    const std::uint8_t design[36] = {0x11, 0x11, 0x11, 0, 0x22, 0x22, 0x22, 0, 0x33, 0x33, 0x33, 0,
-                                     0x44, 0x44, 0x44, 0, 0x55, 0x55, 0x55, 0, 0x66, 0x66, 0x66, 0,
-                                     0x77, 0x77, 0x77, 0, 5,    1,    2,    9, 1,    0xaa, 0xbb, 0xcc};
-    std::memcpy(&s.Design, design, 36);
+    const RecordBytes<DesignRecord> design = {0x11, 0x11, 0x11, 0,    0x22, 0x22, 0x22, 0,    0x33,
+                                              0x33, 0x33, 0,    0x44, 0x44, 0x44, 0,    0x55, 0x55,
+                                              0x55, 0,    0x66, 0x66, 0x66, 0,    0x77, 0x77, 0x77,
+                                              0,    5,    1,    2,    9,    1,    0xaa, 0xbb, 0xcc};
+    FromBytes(s.Design, design);
     s.Alarm.entry[0] = {7, 30, 1, 1};
     s.Alarm.entry[1] = {8, 0, 0, 1};
     s.Alarm.entry[5] = {23, 59, 1, 0};
@@ -144,8 +145,10 @@ std::vector<LoadCase> LoadCases() {
          allBut([](ClockSettings& s) { s.Design = Defaults().Design; })},
         {"DesignStoredAsStringOf36Bytes", kHead + std::string("\"Design\"=\"") + Bytes(35, 'A') + "\"\r\n",
          [](ClockSettings& s) {
-             std::memset(&s.Design, 'A', 35);
-             reinterpret_cast<std::uint8_t*>(&s.Design)[35] = 0;
+             RecordBytes<DesignRecord> design;
+             design.fill('A');
+             design[35] = 0;
+             FromBytes(s.Design, design);
          }},
         {"DesignShorterFillsLeadingBytes", kHead + std::string("\"Design\"=hex:01,02,03,04,05\r\n"),
          [](ClockSettings& s) {
@@ -265,7 +268,7 @@ TEST(Defaults, FollowTheEnvironment) {
 
     // The classic scheme: button face, window, active caption, desktop, text.
     const DesignRecord classic = DefaultDesign(ClassicWindowsEnvironment());
-    EXPECT_EQ(testing::Hex(&classic, sizeof classic),
+    EXPECT_EQ(testing::Hex(ToBytes(classic).data(), sizeof classic),
               "d4d0c800ffffff000a246a003a6ea5000000000000000000000000000000000100000000");
 }
 
@@ -310,15 +313,17 @@ ClockSettings Unusual() {
     s.YokeFlag = 0x10000;
     for (int i = 0; i < kCustomColourCount; ++i)
         s.CustColors[i] = 0xFF000000u | static_cast<COLORREF>(i * 0x10203);
-    auto* design = reinterpret_cast<std::uint8_t*>(&s.Design);
-    for (std::size_t i = 0; i < sizeof s.Design; ++i)
+    RecordBytes<DesignRecord> design;
+    for (std::size_t i = 0; i < design.size(); ++i)
         design[i] = static_cast<std::uint8_t>(0xF0 - i * 7);
+    FromBytes(s.Design, design);
     s.Design.reserved[0] = 0xAB;
     s.Design.reserved[1] = 0x00;
     s.Design.reserved[2] = 0xEF;
-    auto* alarm = reinterpret_cast<std::uint8_t*>(&s.Alarm);
-    for (std::size_t i = 0; i < sizeof s.Alarm; ++i)
+    RecordBytes<AlarmTable> alarm;
+    for (std::size_t i = 0; i < alarm.size(); ++i)
         alarm[i] = static_cast<std::uint8_t>(i * 11 + 1);
+    FromBytes(s.Alarm, alarm);
     return s;
 }
 
@@ -420,6 +425,21 @@ TEST(Save, WritesEveryValueWhateverItHoldsAndKeepsWhatItDoesNotKnow) {
                   "[HKEY_CURRENT_USER\\Software\\Other]\n"
                   "\"OldY\"=dword:00000009\n"
                   "\n");
+}
+
+// Numbers, colours, the design and the alarms of a file are the same bytes
+// after a load and a save, whatever the byte order of the machine: the
+// file's text comes back unchanged.
+TEST(Save, ALoadedFileIsWrittenBackByteForByte) {
+    ScratchDir dir;
+    const std::string path = dir / "SORIKA.reg";
+    const std::string text = kHead + kAllValues + "\r\n";
+    WriteText(path, text);
+    RegFileHive hive(path, PosixFileLayer());
+    const ClockSettings loaded = Load(hive);
+    EXPECT_EQ(Describe(loaded), Describe(AllValuesLoaded()));
+    SaveSettings(loaded, Rect{100, 200, 180, 260}, hive);
+    EXPECT_EQ(ReadText(path), text);
 }
 
 TEST(Save, TwoClocksOneAfterTheOtherTheLastWins) {

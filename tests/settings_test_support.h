@@ -164,13 +164,18 @@ inline std::string Hex(const void* data, std::size_t size) {
 
 // One line per field, so a failing comparison names the field.
 inline std::string Describe(const ClockSettings& s) {
+    const RecordBytes<ClockSettings> stored = ToBytes(s);
+    const auto bytes = [&stored](std::size_t offset, std::size_t size) {
+        return Hex(stored.data() + offset, size);
+    };
     std::ostringstream out;
     out << "OldX=" << s.OldX << "\nOldY=" << s.OldY << "\nNowX=" << s.NowX << "\nNowY=" << s.NowY
         << "\nwidth=" << s.width << "\nheight=" << s.height << "\nTopMostFlag=" << s.TopMostFlag
         << "\nFrameFlag=" << s.FrameFlag << "\nYokeFlag=" << s.YokeFlag
-        << "\nCustColors=" << Hex(s.CustColors, sizeof s.CustColors)
-        << "\nDesign=" << Hex(&s.Design, sizeof s.Design) << "\nAlarm=" << Hex(&s.Alarm, sizeof s.Alarm)
-        << "\nBmpFile=" << Hex(s.BmpFile, sizeof s.BmpFile) << "\n";
+        << "\nCustColors=" << bytes(offsetof(ClockSettings, CustColors), sizeof s.CustColors)
+        << "\nDesign=" << bytes(offsetof(ClockSettings, Design), sizeof s.Design)
+        << "\nAlarm=" << bytes(offsetof(ClockSettings, Alarm), sizeof s.Alarm)
+        << "\nBmpFile=" << bytes(offsetof(ClockSettings, BmpFile), sizeof s.BmpFile) << "\n";
     return out.str();
 }
 

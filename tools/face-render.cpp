@@ -67,10 +67,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "face-render: cannot open %s: %s\n", argv[1], std::strerror(errno));
         return 2;
     }
-    unsigned char bytes[sizeof(DesignRecord)] = {};
-    const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    RecordBytes<DesignRecord> bytes{};
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    std::memcpy(&design, bytes, got);
+    FromLeadingBytes(design, bytes.data(), got);
 
     PictureStore pictures;
     if (design.pattern == Pattern::Bitmap) {

@@ -10,6 +10,7 @@
 // closes, with the window rectangle of the loaded NowX, NowY, width, height.
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,9 +68,10 @@ int main(int argc, char** argv) {
     std::printf("OldX=%d\nOldY=%d\nNowX=%d\nNowY=%d\nwidth=%d\nheight=%d\n", s.OldX, s.OldY, s.NowX, s.NowY,
                 s.width, s.height);
     std::printf("TopMostFlag=%d\nFrameFlag=%d\nYokeFlag=%d\n", s.TopMostFlag, s.FrameFlag, s.YokeFlag);
-    PrintHex("CustColors", s.CustColors, sizeof s.CustColors);
-    PrintHex("Design", &s.Design, sizeof s.Design);
-    PrintHex("Alarm", &s.Alarm, sizeof s.Alarm);
+    const sorika::RecordBytes<sorika::ClockSettings> stored = sorika::ToBytes(s);
+    PrintHex("CustColors", stored.data() + offsetof(sorika::ClockSettings, CustColors), sizeof s.CustColors);
+    PrintHex("Design", stored.data() + offsetof(sorika::ClockSettings, Design), sizeof s.Design);
+    PrintHex("Alarm", stored.data() + offsetof(sorika::ClockSettings, Alarm), sizeof s.Alarm);
     PrintHex("BmpFile", s.BmpFile, std::strlen(s.BmpFile));
 
     if (save) {

@@ -114,7 +114,7 @@ bool OnCommand(Clock& clock, DesignDialogState& state, DialogHost& dialog, const
         return true;
     }
     if (m.id == kIdCancel) {
-        std::memcpy(&record, &state.backup, sizeof record);
+        CopyRecord(record, state.backup);
         RebuildFace(clock, clock.window);
         dialog.EndDialog(0);
         return true;
@@ -222,7 +222,7 @@ bool DesignDialog(Clock& clock, DesignDialogState& state, DialogHost& dialog, co
         [&](const auto& m) -> bool {
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, dlg::Init>) {
-                std::memcpy(&state.backup, &clock.settings.Design, sizeof state.backup);
+                CopyRecord(state.backup, clock.settings.Design);
                 ShowDesign(dialog, clock.settings.Design);
                 return true;  // the focus to the first tab stop, colour 1's swatch
             } else if constexpr (std::is_same_v<M, dlg::DrawItem>) {

@@ -13,7 +13,8 @@ constexpr unsigned kNewFileMode = 0644;
 }  // namespace
 
 std::string DesignFileBytes(const DesignRecord& record, const char (&bmpFile)[kPathBytes]) {
-    std::string bytes(reinterpret_cast<const char*>(&record), kDesignFileBytes);
+    const RecordBytes<DesignRecord> stored = ToBytes(record);
+    std::string bytes(stored.begin(), stored.end());
     if (record.pattern == Pattern::Bitmap) bytes.append(bmpFile, kPathBytes);
     return bytes;
 }
@@ -61,7 +62,7 @@ bool ReadDesignFile(RegFileLayer& files, const std::string& path, DesignRecord& 
     if (path.empty() ||
         files.ReadFile(path, kPictureDesignFileBytes, bytes, mode) != RegFileLayer::ReadStatus::Ok)
         return false;
-    std::memcpy(&record, bytes.data(), std::min(bytes.size(), kDesignFileBytes));
+    FromLeadingBytes(record, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (record.pattern == Pattern::Bitmap && bytes.size() > kDesignFileBytes) {
         std::memcpy(bmpFile, bytes.data() + kDesignFileBytes, bytes.size() - kDesignFileBytes);
         // All 260 bytes and no NUL among them: the path is its first 259.

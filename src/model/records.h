@@ -1,18 +1,17 @@
 // The fixed-layout records of the clock: the dial design, the alarms and the
-// whole persisted state.  They are stored byte for byte in the settings key
-// and in design files, so every size and offset here is an external format
-// (little-endian) and is asserted below.
+// whole persisted state.  They are stored in the settings key and in design
+// files, so every size and offset here is an external format and is asserted
+// below; the stored numbers are little-endian on every machine (ToBytes,
+// FromBytes).
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace sorika {
-
-static_assert(std::endian::native == std::endian::little, "the records are stored as little-endian bytes");
 
 // 0x00BBGGRR: red in the low byte.
 using COLORREF = std::uint32_t;
@@ -117,23 +116,33 @@ static_assert(offsetof(ClockSettings, Alarm) == 136);
 static_assert(offsetof(ClockSettings, BmpFile) == 160);
 static_assert(sizeof(ClockSettings) == 420);
 
-// Byte copies: the dialogs keep one while they are open and put it back on
-// Cancel; the settings key and design files store these bytes as they are.
+// The stored bytes of a record: its fields at the offsets asserted above,
+// every number little-endian whatever the machine's byte order, so a
+// settings file, a design file and the tests' byte images are the same on
+// every machine.  This is the one place where records become bytes and bytes
+// records: nothing else copies a record's memory to or from storage.
 template <typename Record>
 using RecordBytes = std::array<std::uint8_t, sizeof(Record)>;
 
+RecordBytes<DesignRecord> ToBytes(const DesignRecord& record);
+RecordBytes<AlarmTable> ToBytes(const AlarmTable& record);
+RecordBytes<ClockSettings> ToBytes(const ClockSettings& record);
+void FromBytes(DesignRecord& record, const RecordBytes<DesignRecord>& bytes);
+void FromBytes(AlarmTable& record, const RecordBytes<AlarmTable>& bytes);
+void FromBytes(ClockSettings& record, const RecordBytes<ClockSettings>& bytes);
+
+// Stored bytes that may be fewer than the record's: they replace its leading
+// bytes (a number cut short keeps its other bytes as they were), the rest of
+// the record stays; bytes past the record's size are ignored.
 template <typename Record>
-RecordBytes<Record> ToBytes(const Record& record) {
-    RecordBytes<Record> bytes;
-    std::memcpy(bytes.data(), &record, sizeof(Record));
-    return bytes;
+void FromLeadingBytes(Record& record, const std::uint8_t* data, std::size_t size) {
+    RecordBytes<Record> bytes = ToBytes(record);
+    std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
+    FromBytes(record, bytes);
 }
 
-template <typename Record>
-void FromBytes(Record& record, const RecordBytes<Record>& bytes) {
-    std::memcpy(&record, bytes.data(), sizeof(Record));
-}
-
+// Byte copies in memory: the dialogs keep one while they are open and put it
+// back on Cancel.
 inline void CopyRecord(DesignRecord& to, const DesignRecord& from) {
     std::memcpy(&to, &from, sizeof(DesignRecord));
 }

@@ -1,7 +1,9 @@
 #include "model/settings_store.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace sorika {
@@ -26,36 +28,40 @@ enum class Field {
 struct StoredValue {
     std::string_view name;
     Field field;
+    RegType type;  // as written; on reading the stored type is not looked at
     std::size_t offset;
     std::size_t size;
 };
 
-// In read order.
+// In read order.  Each value is the field's stored bytes (ToBytes) at the
+// field's offset.
 constexpr StoredValue kValues[] = {
-    {"OldX", Field::OldX, offsetof(ClockSettings, OldX), 4},
-    {"OldY", Field::OldY, offsetof(ClockSettings, OldY), 4},
-    {"NowX", Field::NowX, offsetof(ClockSettings, NowX), 4},
-    {"NowY", Field::NowY, offsetof(ClockSettings, NowY), 4},
-    {"width", Field::width, offsetof(ClockSettings, width), 4},
-    {"height", Field::height, offsetof(ClockSettings, height), 4},
-    {"TopMostFlag", Field::TopMostFlag, offsetof(ClockSettings, TopMostFlag), 4},
-    {"FrameFlag", Field::FrameFlag, offsetof(ClockSettings, FrameFlag), 4},
-    {"YokeFlag", Field::YokeFlag, offsetof(ClockSettings, YokeFlag), 4},
-    {"CustColors", Field::CustColors, offsetof(ClockSettings, CustColors), sizeof(ClockSettings::CustColors)},
-    {"BmpFile", Field::BmpFile, offsetof(ClockSettings, BmpFile), kPathBytes},
-    {"Design", Field::Design, offsetof(ClockSettings, Design), sizeof(DesignRecord)},
-    {"Alarm", Field::Alarm, offsetof(ClockSettings, Alarm), sizeof(AlarmTable)},
+    {"OldX", Field::OldX, kRegDword, offsetof(ClockSettings, OldX), 4},
+    {"OldY", Field::OldY, kRegDword, offsetof(ClockSettings, OldY), 4},
+    {"NowX", Field::NowX, kRegDword, offsetof(ClockSettings, NowX), 4},
+    {"NowY", Field::NowY, kRegDword, offsetof(ClockSettings, NowY), 4},
+    {"width", Field::width, kRegDword, offsetof(ClockSettings, width), 4},
+    {"height", Field::height, kRegDword, offsetof(ClockSettings, height), 4},
+    {"TopMostFlag", Field::TopMostFlag, kRegDword, offsetof(ClockSettings, TopMostFlag), 4},
+    {"FrameFlag", Field::FrameFlag, kRegDword, offsetof(ClockSettings, FrameFlag), 4},
+    {"YokeFlag", Field::YokeFlag, kRegDword, offsetof(ClockSettings, YokeFlag), 4},
+    {"CustColors", Field::CustColors, kRegBinary, offsetof(ClockSettings, CustColors),
+     sizeof(ClockSettings::CustColors)},
+    {"BmpFile", Field::BmpFile, kRegSz, offsetof(ClockSettings, BmpFile), kPathBytes},
+    {"Design", Field::Design, kRegBinary, offsetof(ClockSettings, Design), sizeof(DesignRecord)},
+    {"Alarm", Field::Alarm, kRegBinary, offsetof(ClockSettings, Alarm), sizeof(AlarmTable)},
 };
 
-std::uint8_t* FieldBytes(ClockSettings& settings, const StoredValue& stored) {
-    return reinterpret_cast<std::uint8_t*>(&settings) + stored.offset;
-}
+// In write order.
+constexpr Field kWriteOrder[] = {
+    Field::OldX,   Field::OldY,      Field::NowX,        Field::NowY,     Field::width,
+    Field::height, Field::FrameFlag, Field::TopMostFlag, Field::YokeFlag, Field::CustColors,
+    Field::Design, Field::Alarm,     Field::BmpFile,
+};
 
-// Sets the whole field, so a query that scribbled on it before failing
-// leaves nothing behind.
-void SetDefault(ClockSettings& settings, const StoredValue& stored, const SettingsEnvironment& environment) {
-    std::memset(FieldBytes(settings, stored), 0, stored.size);
-    switch (stored.field) {
+// The defaults that are not zero; the field's stored bytes are zero already.
+void SetDefault(ClockSettings& settings, Field field, const SettingsEnvironment& environment) {
+    switch (field) {
         case Field::NowX:
             settings.NowX =
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(environment.PrimaryScreenWidth()) - 48u);
@@ -65,12 +71,6 @@ void SetDefault(ClockSettings& settings, const StoredValue& stored, const Settin
         case Field::Design: settings.Design = DefaultDesign(environment); break;
         default: break;  // zero
     }
-}
-
-void SetDword(SettingsKey& key, std::string_view name, std::int32_t value) {
-    std::uint8_t bytes[4];
-    std::memcpy(bytes, &value, 4);  // little-endian, as records.h asserts
-    key.Set(name, kRegDword, bytes, 4);
 }
 
 }  // namespace
@@ -90,42 +90,54 @@ DesignRecord DefaultDesign(const SettingsEnvironment& environment) {
 }
 
 void LoadSettings(ClockSettings& settings, SettingsHive& hive, const SettingsEnvironment& environment) {
-    std::memset(&settings, 0, sizeof settings);
+    // Every value lands in the stored image of the settings, zero at first,
+    // so one shorter than its field fills the field's leading bytes and
+    // leaves the rest zero.
+    RecordBytes<ClockSettings> stored{};
+    bool missing[std::size(kValues)] = {};
     std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Read);
-    for (const StoredValue& stored : kValues) {
-        std::uint32_t size = static_cast<std::uint32_t>(stored.size);
-        if (!key || !key->Query(stored.name, FieldBytes(settings, stored), size))
-            SetDefault(settings, stored, environment);
+    for (std::size_t i = 0; i < std::size(kValues); ++i) {
+        const StoredValue& value = kValues[i];
+        std::uint8_t* field = stored.data() + value.offset;
+        std::uint32_t size = static_cast<std::uint32_t>(value.size);
+        if (!key || !key->Query(value.name, field, size)) {
+            // Also what a query that scribbled on the field before failing
+            // left there.
+            std::fill_n(field, value.size, std::uint8_t{0});
+            missing[i] = true;
+        }
     }
-    // All 260 bytes and no NUL among them: the path is its first 259.
-    settings.BmpFile[kPathBytes - 1] = '\0';
     if (key) key->Close();
+    // All 260 bytes and no NUL among them: the path is its first 259.
+    stored[offsetof(ClockSettings, BmpFile) + kPathBytes - 1] = 0;
+    FromBytes(settings, stored);
+    for (std::size_t i = 0; i < std::size(kValues); ++i)
+        if (missing[i]) SetDefault(settings, kValues[i].field, environment);
 }
 
 void SaveSettings(const ClockSettings& settings, const Rect& outer, SettingsHive& hive) {
     std::unique_ptr<SettingsKey> key = hive.CreateKey(kSettingsSubkey, KeyAccess::Write);
     if (!key) return;
+    ClockSettings written = settings;
+    written.NowX = outer.left;
+    written.NowY = outer.top;
     // Differences of screen coordinates, wrapping like the 32-bit registers
     // they come from.
     const auto difference = [](std::int32_t a, std::int32_t b) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
     };
-    SetDword(*key, "OldX", settings.OldX);
-    SetDword(*key, "OldY", settings.OldY);
-    SetDword(*key, "NowX", outer.left);
-    SetDword(*key, "NowY", outer.top);
-    SetDword(*key, "width", difference(outer.right, outer.left));
-    SetDword(*key, "height", difference(outer.bottom, outer.top));
-    SetDword(*key, "FrameFlag", settings.FrameFlag);
-    SetDword(*key, "TopMostFlag", settings.TopMostFlag);
-    SetDword(*key, "YokeFlag", settings.YokeFlag);
-    key->Set("CustColors", kRegBinary, settings.CustColors, sizeof settings.CustColors);
-    key->Set("Design", kRegBinary, &settings.Design, sizeof settings.Design);
-    key->Set("Alarm", kRegBinary, &settings.Alarm, sizeof settings.Alarm);
-    char path[kPathBytes];
-    std::memcpy(path, settings.BmpFile, kPathBytes);
-    path[kPathBytes - 1] = '\0';
-    key->Set("BmpFile", kRegSz, path, static_cast<std::uint32_t>(std::strlen(path) + 1));
+    written.width = difference(outer.right, outer.left);
+    written.height = difference(outer.bottom, outer.top);
+    written.BmpFile[kPathBytes - 1] = '\0';
+    const RecordBytes<ClockSettings> stored = ToBytes(written);
+    for (const Field field : kWriteOrder) {
+        const StoredValue& value = *std::find_if(std::begin(kValues), std::end(kValues),
+                                                 [field](const StoredValue& v) { return v.field == field; });
+        std::size_t size = value.size;
+        // The path with its terminating NUL.
+        if (value.field == Field::BmpFile) size = std::strlen(written.BmpFile) + 1;
+        key->Set(value.name, value.type, stored.data() + value.offset, static_cast<std::uint32_t>(size));
+    }
     key->Close();
 }
 

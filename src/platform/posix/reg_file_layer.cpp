@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+// fstat and readdir fail with EOVERFLOW on 32-bit systems for files past
+// 2 GiB or with 64-bit inode numbers, unless the build asks for 64-bit file
+// offsets (_FILE_OFFSET_BITS=64).
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "64-bit file offsets and inode numbers");
+
 namespace sorika {
 namespace {
 

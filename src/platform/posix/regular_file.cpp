@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 
+// Sizes and positions of files past 2 GiB on 32-bit systems too: the build
+// asks for 64-bit file offsets (_FILE_OFFSET_BITS=64).
+static_assert(sizeof(off_t) == 8, "64-bit file offsets");
+
 namespace sorika {
 
 RegularFile::RegularFile(const char* path) {
