@@ -53,6 +53,9 @@ make_prefix() {
   cp -al "$base" "$WINEPREFIX"
   rm -f "$WINEPREFIX"/*.reg "$WINEPREFIX/.sorika-ready"
   cp "$base"/*.reg "$WINEPREFIX"/
+  # Its server up for the whole test (the cleanup ends it), so the programs
+  # the test starts side by side never race to start one.
+  sorika_wine_server_start || fail "no wineserver for the test's prefix"
   import_reg 'HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements' '"ＭＳ Ｐゴシック"="IPAPGothic"'
   # Japanese in the menus and the tooltip: Wine's own UI font falls back to it.
   timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
