@@ -32,14 +32,10 @@ for round in $(seq 1 "$ROUNDS"); do
   done
   [ -n "$line" ] || { cat "$E2E_TMP/clock.log" >&2; fail "round $round: the clock was never mapped"; }
   read -r WIN WX WY WW WH <<<"$line"
-  sleep 0.3
-  refresh_geometry
-  expect_eq "$WX $WY" "300 200" "round $round: the place openbox gave"
+  expect_geometry "300 200" "round $round: the place openbox gave"
   if [ $((round % 2)) -eq 0 ]; then
     xdotool mousemove 324 224 mousedown 1 mousemove 340 234 mousemove 364 254 mouseup 1
-    sleep 0.3
-    refresh_geometry
-    [ "$WX $WY" = "340 230" ] || { echo "round $round: not dragged, at $WX $WY" >&2; wrong=$((wrong + 1)); }
+    poll geometry_is "340 230" || { echo "round $round: not dragged, at $WX $WY" >&2; wrong=$((wrong + 1)); }
   fi
   stop_clock TERM
   saved="$(setting NowX) $(setting NowY)"
