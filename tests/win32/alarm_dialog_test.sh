@@ -29,9 +29,9 @@ probe dialog "$CAPTION" >/dev/null || fail "no alarm dialog"
 probe check-template 109 "$CAPTION" || fail "the alarm dialog is not the template's"
 expect_items "$CAPTION" "0:0" "alarm 0 shown first" 1028 1029
 
-# A click on the second tab (each "OFF" tab is some 55 pixels wide).
-read -r l t _ <<<"$(probe item-rect "$CAPTION" 1027)" || fail "no tab control"
-xdotool mousemove $((l + 80)) $((t + 9)) sleep 0.3 click 1 sleep 0.5
+# A click on the second tab.
+read -r l t r b <<<"$(probe tab-rect "$CAPTION" 1027 1)" || fail "no second tab"
+xdotool mousemove $(( (l + r) / 2 )) $(( (t + b) / 2 )) sleep 0.3 click 1 sleep 0.5
 expect_items "$CAPTION" "$hour:30" "alarm 1 shown on its tab" 1028 1029
 for i in 1 2 3; do spin_up 1034; done
 for i in 1 2 3 4 5; do spin_up 1035; done
