@@ -20,6 +20,8 @@ jobs=$(nproc)
 # SORIKA_BUILD names the build folder (default build; the sanitizer build
 # goes beside it with the suffix -san).
 b=${SORIKA_BUILD:-build}
+# The Windows trees find the Linux build's tools by an absolute path.
+case $b in /*) host=$b ;; *) host=$PWD/$b ;; esac
 
 cmake -S . -B "$b-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORIKA_WERROR=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DSORIKA_CORE_ONLY=OFF -DSORIKA_SANITIZE=ON -DSORIKA_FUZZ=ON
@@ -46,7 +48,7 @@ cmake --build "$b-clang19" -j "$jobs"
 for arch in win32:i686 win64:x86_64; do
   cmake -S . -B "$b-${arch%%:*}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSORIKA_MINGW_ARCH="${arch#*:}" \
-    -DSORIKA_HOST_BUILD="$PWD/$b"
+    -DSORIKA_HOST_BUILD="$host"
   cmake --build "$b-${arch%%:*}" -j "$jobs"
 done
 

@@ -38,3 +38,26 @@ sorika_wine_prefix() {
   fi
   exec 9>&-
 }
+
+# Starts the wineserver of the prefix $WINEPREFIX (a ready one) to stay up
+# until sorika_wine_server_stop, and waits until it serves: a first program
+# run to its end.  Wine programs started at the same moment in a prefix
+# whose server is not up race to start one, and a loser can find a server
+# that does not answer yet; with the server already there, none has to
+# start it.  A server that is up already is kept.  What runs here never
+# writes to the caller's output: the prefix's own processes (services,
+# the desktop) live as long as the server and would hold it open.
+sorika_wine_server_start() {
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  timeout -k 10 120 wine winepath.exe -w / </dev/null >/dev/null 2>&1 || {
+    echo "no wineserver answers for the Wine prefix $WINEPREFIX" >&2
+    return 1
+  }
+}
+
+# Ends the wineserver of $WINEPREFIX and every program still running in it,
+# and waits until they are gone.
+sorika_wine_server_stop() {
+  timeout -k 5 30 wineserver -k </dev/null >/dev/null 2>&1 || true
+  timeout -k 5 30 wineserver -w </dev/null >/dev/null 2>&1 || true
+}

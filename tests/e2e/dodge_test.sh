@@ -6,25 +6,20 @@ write_settings NowX=300 NowY=200 width=48 height=48 YokeFlag=1 OldX=600 OldY=400
 start_xvfb
 start_clock
 xdotool mousemove 10 10
-sleep 0.2
 xdotool mousemove 324 224
-sleep 0.4
-refresh_geometry
-expect_eq "$WX $WY" "600 400" "place after the pointer came onto the face"
+expect_geometry "600 400" "place after the pointer came onto the face"
 
 xdotool mousemove 10 10 keydown shift
-sleep 0.2
 xdotool mousemove 624 424
-sleep 0.4
+# A dodge must not come: a pause for the clock to see the pointer, then a look.
+sleep 0.5
 refresh_geometry
 expect_eq "$WX $WY" "600 400" "Shift held: the clock stays"
-# Shift is read live at each hit test, so it stays down a moment past the
-# release, as a hand would hold it.
+# Shift is read live at each hit test, so it stays down until the window
+# has followed the drag, as a hand would hold it.
 xdotool mousedown 1 mousemove 640 430 mousemove 674 444 mouseup 1
-sleep 0.3
+expect_geometry "650 420" "dragged with Shift held"
 xdotool keyup shift
-refresh_geometry
-expect_eq "$WX $WY" "650 420" "dragged with Shift held"
 
 stop_clock TERM
 expect_eq "$(setting OldX) $(setting OldY)" "674 444" "alternate place"

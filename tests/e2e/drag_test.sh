@@ -8,9 +8,7 @@ start_clock
 expect_eq "$WX $WY" "300 200" "start place"
 
 xdotool mousemove 324 224 mousedown 1 mousemove 340 230 mousemove 380 250 mousemove 424 274 mouseup 1
-sleep 0.3
-refresh_geometry
-expect_eq "$WX $WY $WW $WH" "400 250 48 48" "place after the drag"
+expect_geometry "400 250 48 48" "place after the drag"
 
 stop_clock HUP
 expect_eq "$(setting NowX) $(setting NowY)" "400 250" "saved place"

@@ -7,9 +7,8 @@ start_xvfb
 start_clock
 
 expect_eq "$WX $WY $WW $WH" "$((SCREEN_W - 48)) 0 48 48" "place and size"
-"$X11_PROBE" shape "$WIN" >"$E2E_TMP/shape"
 "$SORIKA_TOOLS/region-spans" 4 4 43 43 >"$E2E_TMP/expected-shape"
-diff "$E2E_TMP/shape" "$E2E_TMP/expected-shape" || fail "the window's shape is not the elliptic region"
+expect_shape "$E2E_TMP/expected-shape" "the window's shape is not the elliptic region"
 "$X11_PROBE" state "$WIN" | grep -qx _NET_WM_STATE_SKIP_TASKBAR || fail "the clock has a taskbar entry"
 ! "$X11_PROBE" state "$WIN" | grep -qx _NET_WM_STATE_ABOVE || fail "topmost without TopMostFlag"
 

@@ -12,23 +12,17 @@ expect_eq "$("$X11_PROBE" shape "$WIN")" "none" "framed window shape"
 
 # The bottom-right corner, 40 pixels right and down.
 xdotool mousemove 206 166 mousedown 1 mousemove 220 180 mousemove 246 206 mouseup 1
-sleep 0.3
-refresh_geometry
-expect_eq "$WX $WY $WW $WH" "100 100 148 108" "after the corner resize"
+expect_geometry "100 100 148 108" "after the corner resize"
 # The left edge, 20 pixels left.
 xdotool mousemove 101 150 mousedown 1 mousemove 90 150 mousemove 81 150 mouseup 1
-sleep 0.3
-refresh_geometry
-expect_eq "$WX $WY $WW $WH" "80 100 168 108" "after the edge resize"
+expect_geometry "80 100 168 108" "after the edge resize"
 # The face was rebuilt for the new client size.
 expect_face "$E2E_TMP/design.srk" 160 100
 
 # Client 160 x 100: centre (80, 50), radius 50.
 xdotool mousemove 164 154 click --repeat 2 --delay 60 1
-sleep 0.3
-"$X11_PROBE" shape "$WIN" >"$E2E_TMP/shape"
 "$SORIKA_TOOLS/region-spans" 34 4 133 103 >"$E2E_TMP/expected-shape"
-diff -q "$E2E_TMP/shape" "$E2E_TMP/expected-shape" >/dev/null || fail "round shape after the toggle"
+expect_shape "$E2E_TMP/expected-shape" "round shape after the toggle"
 
 stop_clock TERM
 expect_eq "$(setting FrameFlag) $(setting width) $(setting height) $(setting NowX)" "0 168 108 80" "saved"

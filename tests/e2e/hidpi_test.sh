@@ -12,11 +12,9 @@ start_xvfb
 export QT_SCALE_FACTOR=2
 start_clock
 expect_eq "$WX $WY $WW $WH" "200 150 216 216" "place and size in device pixels"
-"$X11_PROBE" shape "$WIN" >"$E2E_TMP/shape"
 # The client lies inside the frame of 4 x 4, which is 8 x 8 device pixels.
 "$SORIKA_TOOLS/region-spans" 8 8 207 207 >"$E2E_TMP/expected-shape"
-diff -q "$E2E_TMP/shape" "$E2E_TMP/expected-shape" >/dev/null ||
-  fail "the shape is not the device pixels' elliptic region: $(diff "$E2E_TMP/shape" "$E2E_TMP/expected-shape" | head -4)"
+expect_shape "$E2E_TMP/expected-shape" "the shape is not the device pixels' elliptic region"
 expect_face "$E2E_TMP/design.srk" 200 200 8 8
 [ -n "${SORIKA_E2E_SHOTS:-}" ] && cp "$E2E_TMP/shot.ppm" "$SORIKA_E2E_SHOTS/hidpi.ppm"
 # Saved in the toolkit's units, as the clock was placed.

@@ -20,6 +20,7 @@ clock_segments() {
 segment_exists() {
   awk -v id="$1" 'NR > 1 && $2 == id { found = 1 } END { exit !found }' /proc/sysvipc/shm
 }
+segment_gone() { ! segment_exists "$1"; }
 expect_segments() {
   expect_eq "$(clock_segments | grep -c .)" "$1" "the clock's shared segments"
 }
@@ -39,22 +40,22 @@ for sharing in on off; do
   while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 45 ]; do sleep 0.5; done
   xev -geometry 700x500+1300+900 >/dev/null 2>&1 &
   cover=$!
-  "$X11_PROBE" window "Event Tester" 5000 >/dev/null || fail "no covering window"
+  "$X11_PROBE" window "Event Tester" $((POLL_SECONDS * 1000)) >/dev/null || fail "no covering window"
   kill "$cover"
   wait "$cover" 2>/dev/null || true
-  expect_face "$E2E_TMP/design.srk" 2480 1800
+  # Looked at for ten seconds at most, so the minute's paint cannot mend it.
+  POLL_SECONDS=10 expect_face "$E2E_TMP/design.srk" 2480 1800
 
   # A new size gets a new image; the old segment goes.
   xdotool windowsize "$WIN" 2308 1608
-  for _ in $(seq 50); do refresh_geometry; [ "$WW $WH" = "2308 1608" ] && break; sleep 0.1; done
+  poll size_is "2308 1608" || true
   expect_eq "$WW $WH" "2308 1608" "the new size ($sharing)"
   expect_face "$E2E_TMP/design.srk" 2300 1600
   expect_segments $([ "$sharing" = on ] && echo 1 || echo 0)
   last=$(clock_segments)
   stop_clock TERM
   for segment in $first $last; do
-    for _ in $(seq 20); do segment_exists "$segment" || break; sleep 0.1; done
-    segment_exists "$segment" && fail "shared segment $segment outlived the clock"
+    poll segment_gone "$segment" || fail "shared segment $segment outlived the clock"
   done
   stop_xvfb
 done

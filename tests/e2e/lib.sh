@@ -18,6 +18,8 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
 # not have set.
 export LC_ALL=C.UTF-8
 SETTINGS="$XDG_CONFIG_HOME/VORANTIK/SORIKA.reg"
+# shellcheck source=tests/e2e/poll.sh
+source "$SORIKA_E2E_DIR/poll.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -58,7 +60,7 @@ start_clock() {
 
 wait_window() {
   local line
-  line=$("$X11_PROBE" window SORIKA 15000) || { cat "$E2E_TMP/clock.log" >&2; fail "no clock window"; }
+  line=$("$X11_PROBE" window SORIKA $((POLL_SECONDS * 1000))) || { cat "$E2E_TMP/clock.log" >&2; fail "no clock window"; }
   read -r WIN WX WY WW WH <<<"$line"
 }
 
@@ -110,27 +112,23 @@ write_design() {
 
 # Compares the window's client area on the screen (inside its shape, with a
 # frame of FX x FY pixels, 4 x 4 unless given) with the software rendering of
-# DESIGN_FILE at the client's size and the current time.  The screen is read away from the
-# minute's repaint, and again should the minute turn meanwhile.
-# The clock may still be on its way to the screen (a dialog just closed, a
-# busy machine): a face that differs is looked at again for a few seconds
-# before it counts.
+# DESIGN_FILE at the client's size and the current time, until they agree:
+# the clock may still be on its way to the screen (a dialog just closed, a
+# busy machine).  The screen is read away from the minute's repaint, and
+# again should the minute turn meanwhile.
 expect_face() {
-  local design=$1 cw=$2 ch=$3 fx=${4:-4} fy=${5:-4} before after s look
-  for look in 1 2 3 4 5 6 7 8 9 10; do
-    while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
-    for attempt in 1 2; do
-      before=$(date +%H:%M)
-      import -window root -depth 8 "$E2E_TMP/shot.ppm"
-      after=$(date +%H:%M)
-      [ "$before" = "$after" ] && break
-      sleep 4
-    done
-    "$SORIKA_TOOLS/face-render" "$design" "$cw" "$ch" "$after" >"$E2E_TMP/expected.ppm"
-    "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$fx" "$fy" "$E2E_TMP/expected.ppm" && return 0
-    sleep 0.3
-  done
-  fail "the face on the screen differs from the rendering for $after"
+  poll face_is "$@" ||
+    fail "the face on the screen differs from the rendering for $FACE_TIME: $(cat "$E2E_TMP/facediff")"
+}
+face_is() {
+  local design=$1 cw=$2 ch=$3 fx=${4:-4} fy=${5:-4} before s
+  while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
+  before=$(date +%H:%M)
+  import -window root -depth 8 "$E2E_TMP/shot.ppm"
+  FACE_TIME=$(date +%H:%M)
+  [ "$before" = "$FACE_TIME" ] || return 1
+  "$SORIKA_TOOLS/face-render" "$design" "$cw" "$ch" "$FACE_TIME" >"$E2E_TMP/expected.ppm"
+  "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$fx" "$fy" "$E2E_TMP/expected.ppm" >"$E2E_TMP/facediff"
 }
 
 expect_eq() {

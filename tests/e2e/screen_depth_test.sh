@@ -8,13 +8,12 @@ write_settings NowX=200 NowY=150 width=108 height=108
 start_xvfb
 start_clock
 expect_eq "$WX $WY $WW $WH" "200 150 108 108" "place and size from the settings"
-colours=0
-for look in 1 2 3 4 5 6 7 8 9 10; do
+# The colours in the middle of the face, once it is painted.
+face_painted() {
   import -window root -depth 8 "$E2E_TMP/shot.png"
   colours=$(convert "$E2E_TMP/shot.png" -crop 40x40+234+184 +repage -unique-colors -format %w info:)
-  [ "$colours" -ge 2 ] && break
-  sleep 0.5
-done
-[ "$colours" -ge 2 ] || fail "the face is not shown on a 16-bit screen ($colours colours)"
+  [ "$colours" -ge 2 ]
+}
+poll face_painted || "the face is not shown on a 16-bit screen ($colours colours)"
 stop_clock TERM
 echo PASS

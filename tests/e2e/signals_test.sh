@@ -10,13 +10,12 @@ mkfifo "$fifo"
 picture_design="c0,c0,c0,00,80,80,80,00,40,40,40,00,20,20,20,00,00,00,00,00,ff,ff,ff,00,80,80,80,00,02,00,00,00,00,00,00,00"
 start_xvfb
 
-# Ends the clock with SIGNAL within a few seconds and checks its exit code
+# Ends the clock with SIGNAL and checks its exit code
 # and the saved OldX.
 end_and_check() {
   local signal=$1 state=$2 i
   kill -"$signal" "$CLOCK_PID"
-  for i in $(seq 1 50); do kill -0 "$CLOCK_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$CLOCK_PID" 2>/dev/null && { kill -KILL "$CLOCK_PID"; fail "SIG$signal did not end the clock $state"; }
+  poll clock_gone || { kill -KILL "$CLOCK_PID"; fail "SIG$signal did not end the clock $state"; }
   local status=0
   wait "$CLOCK_PID" || status=$?
   CLOCK_PID=
@@ -34,8 +33,8 @@ end_and_check TERM "under the start-up's picture message"
 
 write_settings NowX=600 NowY=300 OldX=11
 start_clock
+# xdnd-drop returns once the clock has finished the drop.
 "$XDND_DROP" "$WIN" $((WX + 24)) $((WY + 24)) "$fifo" || fail "the clock refused the drop"
-sleep 0.5
 end_and_check HUP "after a FIFO was dropped on it"
 
 write_settings NowX=600 NowY=300 OldX=11

@@ -10,12 +10,10 @@ start_clock
 expect_eq "$WX $WY $WW $WH" "300 200 16 16" "place and size of a clock stored with no size"
 
 xdotool windowsize "$WIN" 32767 32767
-for i in $(seq 1 50); do
-  refresh_geometry
-  [ "$WW" -le $((SCREEN_W + 8)) ] && [ "$WH" -le $((SCREEN_H + 8)) ] && break
-  sleep 0.1
-done
+poll size_is "$((SCREEN_W + 8)) $((SCREEN_H + 8))" || true
 expect_eq "$WW $WH" "$((SCREEN_W + 8)) $((SCREEN_H + 8))" "size after a resize to 32767 x 32767"
+# The memory such a window would take must not be taken: a pause for the
+# clock to have painted at the new size, then a look.
 sleep 0.5
 rss=$(awk '/^VmHWM/ {print $2}' "/proc/$CLOCK_PID/status")
 [ "$rss" -lt 400000 ] || fail "the clock's memory peaked at $rss kB"

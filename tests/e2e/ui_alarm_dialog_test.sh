@@ -17,14 +17,18 @@ a0="$(hex $(((th + 12) % 24))),1e,00,01"  # on, once, never the coming minute
 a1="06,00,01,00"
 a2="$(hex "$ph"),$(hex "$pm"),00,00"
 a5="$(hex $(((th + 6) % 24))),0f,01,01"
-write_settings NowX=600 NowY=300 width=48 height=48 "Alarm=hex:$a0,$a1,$a2,00,00,00,00,00,00,00,00,$a5"
+alarms="$a0,$a1,$a2,00,00,00,00,00,00,00,00,$a5"
+# What OK keeps: alarm 2 at the coming minute, every day, on.
+kept="$a0,$a1,$(hex "$th"),$(hex "$tm"),01,01,00,00,00,00,00,00,00,00,$a5"
+write_settings NowX=600 NowY=300 width=48 height=48 "Alarm=hex:$alarms"
 start_xvfb
 start_clock
 cx=$((WX + WW / 2))
 cy=$((WY + WH / 2))
 TITLE='SORIKA - アラームの設定'
 
-# Opens the dialog from the menu by its mnemonic; its place in DX, DY, DW, DH.
+# Opens the dialog from the menu by its mnemonic, its tabs labelled for the
+# alarm table $1; its place in DX, DY, DW, DH, its layout read.
 open_dialog() {
   xdotool mousemove "$cx" "$cy" click 3
   wait_windows SORIKA 1 >/dev/null || fail "no menu"
@@ -32,61 +36,57 @@ open_dialog() {
   local dialog
   dialog=$(wait_windows "$TITLE" 1) || fail "no alarm dialog"
   read -r DX DY DW DH <<<"$(geometry_of "$dialog")"
+  read_dialog_layout 109 "$1"
 }
-# A click at a point of the dialog's client area (pixels of the dialog
-# font's 7 x 13 base units: x * 7 / 4, y * 13 / 8 from the dialog units).
+# A click on control ID (or its part), then a moment before the next input.
 click_at() {
-  xdotool mousemove $((DX + $1)) $((DY + $2)) click 1
+  click_control "$@"
   sleep 0.15
 }
-# The tab row starts at (9, 8); its tabs are their labels' widths (34 pixels
-# for a time, 23 for "OFF") with 6 pixels either side.
-click_tab() { click_at $((9 + $1)) 20; }
-HOUR_UP="58 52" HOUR_DOWN="58 62" MINUTE_UP="121 52" MINUTE_DOWN="121 62"
-ONCE="166 49" DAILY="166 73" ON="34 106" OFF="82 106" OK="114 150" CANCEL="210 150"
-arrow() { [ "$1" = up ] && echo "$2" || echo "$3"; }
+click_tab() { click_at 1027 "tab$1"; }
+HOUR=1034 MINUTE=1035 ONCE=1030 DAILY=1031 ON=1032 OFF=1033 OK=1 CANCEL=2
 
-open_dialog
-[ "$DW $DH" = "270 171" ] || fail "the dialog is $DW x $DH"
+open_dialog "$alarms"
+read -r _ _ w h <<<"$(dialog_box)"
+[ "$DW $DH" = "$w $h" ] || fail "the dialog is $DW x $DH, not the template's $w x $h"
 [ $((2 * DX + DW - 2 * cx)) -ge -1 ] && [ $((2 * DX + DW - 2 * cx)) -le 1 ] &&
   [ $((2 * DY + DH - 2 * cy)) -ge -1 ] && [ $((2 * DY + DH - 2 * cy)) -le 1 ] ||
   fail "the dialog at $DX $DY is not centred on the pointer at $cx $cy"
-# The clock is disabled under the modal dialog: no menu opens on it.
+# The clock is disabled under the modal dialog: no menu may open on it (a
+# pause for one that must not come, then a look).
 xdotool mousemove "$cx" "$cy" click 3
 sleep 0.4
 [ -z "$(other_windows SORIKA)" ] || fail "the clock opened its menu under the alarm dialog"
-# Labels 46, 35, 35, ...: the third tab's middle is at 46 + 35 + 17.
-click_tab 98
-click_at $(arrow $hour_arrow "$HOUR_UP" "$HOUR_DOWN")
-click_at $(arrow $minute_arrow "$MINUTE_UP" "$MINUTE_DOWN")
-click_at $(arrow $minute_arrow "$MINUTE_UP" "$MINUTE_DOWN")
+click_tab 2
+click_at $HOUR "$hour_arrow"
+click_at $MINUTE "$minute_arrow"
+click_at $MINUTE "$minute_arrow"
 # The arrow gave the focus to the minute's edit: the key steps it too.
 xdotool key "$minute_key"
 sleep 0.15
-click_at $DAILY
-click_at $ON
+click_at $DAILY click
+click_at $ON click
 click_at $OK
-sleep 0.3
-[ -z "$(other_windows "$TITLE")" ] || fail "OK did not close the dialog"
+wait_gone "$TITLE" || fail "OK did not close the dialog"
 
 # Edits of alarms 0, 5 and 1, then Cancel; then Escape after an edit.
-open_dialog
-xdotool mousemove $((DX + 58)) $((DY + 52)) mousedown 1
-sleep 1  # held: it repeats
+open_dialog "$kept"
+point_control $HOUR up
+xdotool mousedown 1
+sleep 1  # held for a second: it repeats
 xdotool mouseup 1
 sleep 0.15
-click_tab 220  # labels 46, 35, 46, 35, 35: the sixth from 197
-click_at $ONCE
-click_at $MINUTE_DOWN
-click_tab 63
-click_at $ON
+click_tab 5
+click_at $ONCE click
+click_at $MINUTE down
+click_tab 1
+click_at $ON click
 click_at $CANCEL
-[ -z "$(other_windows "$TITLE")" ] || fail "Cancel did not close the dialog"
-open_dialog
-click_at $OFF
+wait_gone "$TITLE" || fail "Cancel did not close the dialog"
+open_dialog "$kept"
+click_at $OFF click
 xdotool key Escape
-sleep 0.3
-[ -z "$(other_windows "$TITLE")" ] || fail "Escape did not close the dialog"
+wait_gone "$TITLE" || fail "Escape did not close the dialog"
 
 # Within the coming minute its box opens (the clock's own timer).
 deadline=$(($(date +%s) + 75))
@@ -95,16 +95,15 @@ while box=$(other_windows SORIKA || true); [ -z "$box" ]; do
   sleep 0.5
 done
 [ "$(date '+%-H %-M')" = "$th $tm" ] || fail "the box opened at $(date +%T), not $th:$tm"
-read -r bx by bw bh <<<"$(geometry_of "$box")"
-xdotool mousemove $((bx + bw - 30)) $((by + bh - 20)) click 1
-sleep 0.3
-[ -z "$(other_windows SORIKA)" ] || fail "the box stayed after its OK"
+read -r DX DY _ _ <<<"$(geometry_of "$box")"
+read_dialog_layout 110
+click_control 1
+wait_gone SORIKA || fail "the box stayed after its OK"
 
 # Exit from the menu saves the table as OK left it.
 xdotool mousemove "$cx" "$cy" click 3
 wait_windows SORIKA 1 >/dev/null || fail "no menu for the exit"
 xdotool key x
 wait_clock_exit
-expect_eq "$(setting Alarm)" \
-  "$(echo "$a0,$a1,$(hex "$th"),$(hex "$tm"),01,01,00,00,00,00,00,00,00,00,$a5" | tr -d ,)" "saved alarms"
+expect_eq "$(setting Alarm)" "$(echo "$kept" | tr -d ,)" "saved alarms"
 echo PASS

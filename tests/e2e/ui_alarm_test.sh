@@ -30,12 +30,14 @@ for box in $boxes; do
   xprop -id "$box" _NET_WM_DESKTOP | grep -q "= 4294967295$" || fail "the box is not on every desktop"
   "$X11_PROBE" state "$box" | grep -qx _NET_WM_STATE_ABOVE || fail "the box does not stay on top"
 done
-# OK (the button at the box's lower right) in both boxes, the top one first.
-for i in 1 2; do
-  xdotool mousemove $((bx + bw - 30)) $((by + bh - 20)) click 1
-  sleep 0.3
-done
-[ -z "$(other_windows SORIKA)" ] || fail "a box stayed after its OK"
+# OK in both boxes, the top one first (both stand at the same place).
+read -r DX DY _ _ <<<"$(geometry_of "$box")"
+read_dialog_layout 110
+boxes_left() { [ "$(other_windows SORIKA | grep -c .)" -eq "$1" ]; }
+click_control 1
+poll boxes_left 1 || fail "the first box stayed after its OK"
+click_control 1
+poll boxes_left 0 || fail "a box stayed after its OK"
 stop_clock TERM
 grep -q "^\"Alarm\"=hex:$hh,$mm,00,00,00,00,00,00,00,00,00,00,$hh,$mm,01,01," "$SETTINGS" ||
   fail "saved alarms: $(grep -A1 '"Alarm"' "$SETTINGS")"

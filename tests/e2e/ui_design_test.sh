@@ -1,5 +1,5 @@
 # The design dialog of the real clock, driven as a user would: opened from
-# the menu at (32, 64) dialog units from the clock's client area; a pattern
+# the menu at the template's place from the clock's client area; a pattern
 # chosen from the list, "三角" clicked, the thickness slider dragged and a
 # colour picked in the colour chooser, the clock on the screen equal after
 # each step to the software rendering of the design now; Cancel brings the
@@ -28,8 +28,9 @@ expect_design_face() {
   write_design "$1" "$E2E_TMP/live.srk"
   expect_face "$E2E_TMP/live.srk" 200 100
 }
+# A click on control ID (or its part), then a moment before the next input.
 click_dialog() {
-  xdotool mousemove $((DX + $1)) $((DY + $2)) click 1
+  click_control "$@"
   sleep 0.4
 }
 open_dialog() {
@@ -38,6 +39,7 @@ open_dialog() {
   xdotool key d
   dialog=$(wait_windows 'デザインの設定' 1) || fail "no design dialog"
   read -r DX DY DW DH <<<"$(geometry_of "$dialog")"
+  read_dialog_layout 106
 }
 # Types into the file name field of a file dialog titled $1 and presses
 # Enter.  On a starved machine keys typed while the dialog still fills its
@@ -51,7 +53,7 @@ answer_file_dialog() {
     xdotool key ctrl+a
     xdotool type "$2"
     xdotool key Return
-    wait_gone "$1" 50 && return 0
+    wait_gone "$1" 10 && return 0
   done
   fail "the file dialog \"$1\" stayed"
 }
@@ -61,58 +63,68 @@ start_clock
 expect_design_face "$design"
 
 open_dialog
-# 138 x 231 dialog units at IPAPGothic's 7 x 13, at (32, 64) units, that is
-# (56, 104) pixels, from the client's top-left corner.
-expect_eq "$DX $DY $DW $DH" "$((WX + 4 + 56)) $((WY + 4 + 104)) 242 375" "the design dialog's place and size"
+# The template's place and size at the dialog font's base units, the place
+# from the client's top-left corner.
+read -r x y w h <<<"$(dialog_box)"
+expect_eq "$DX $DY $DW $DH" "$((WX + 4 + x)) $((WY + 4 + y)) $w $h" "the design dialog's place and size"
 
 # The pattern list: open it, go down five from "Target #1" to "Check #2".
-click_dialog 225 195
+click_dialog 1019 arrow
 xdotool key Down Down Down Down Down Return
-sleep 0.4
 design=$(with_byte "$design" 31 07)
 expect_design_face "$design"
 
-click_dialog 166 49  # 三角
+click_dialog 1025 click  # 三角
 design=$(with_byte "$design" 29 01)
 expect_design_face "$design"
 
-# The thumb, at 1, dragged to the right in steps: after each step the face
-# is the rendering of some thickness, never less than the step before, and
-# it changes during the drag, before the button is let go.
-xdotool mousemove $((DX + 22)) $((DY + 278)) mousedown 1
+# The thumb, at 1, dragged to the right in steps of an eighth of the
+# slider: after each step the face is the rendering of some thickness, never
+# less than the step before, and it changes during the drag, before the
+# button is let go.
+# One look at the face: FOUND is the thickness from $1 up it shows, if any.
+thickness_shown() {
+  local t s now
+  FOUND=
+  while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 55 ]; do sleep 0.5; done
+  import -window root -depth 8 "$E2E_TMP/shot.ppm"
+  now=$(date +%H:%M)
+  for t in $(seq "$1" 40); do
+    write_design "$(with_byte "$design" 28 "$(printf %02x "$t")")" "$E2E_TMP/t.srk"
+    "$SORIKA_TOOLS/face-render" "$E2E_TMP/t.srk" 200 100 "$now" >"$E2E_TMP/t.ppm"
+    if "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" 4 4 "$E2E_TMP/t.ppm" >/dev/null; then
+      FOUND=$t
+      return 0
+    fi
+  done
+  return 1
+}
+read -r tx ty <<<"$(dialog_point 1022 thumb)"
+read -r _ _ slider_w _ <<<"$(dialog_rect 1022)"
+xdotool mousemove $((DX + tx)) $((DY + ty)) mousedown 1
 sleep 0.3
 last=0
 seen=""
 for step in 1 2 3 4 5; do
-  xdotool mousemove $((DX + 22 + 25 * step)) $((DY + 278))
-  sleep 0.4
-  while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 55 ]; do sleep 0.5; done
-  import -window root -depth 8 "$E2E_TMP/shot.ppm"
-  now=$(date +%H:%M)
-  found=
-  for t in $(seq "$((last > 0 ? last : 1))" 40); do
-    write_design "$(with_byte "$design" 28 "$(printf %02x "$t")")" "$E2E_TMP/t.srk"
-    "$SORIKA_TOOLS/face-render" "$E2E_TMP/t.srk" 200 100 "$now" >"$E2E_TMP/t.ppm"
-    if "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" 4 4 "$E2E_TMP/t.ppm" >/dev/null; then
-      found=$t
-      break
-    fi
-  done
-  [ -n "$found" ] || fail "after drag step $step the face is no rendering of a thickness from $last up"
-  last=$found
-  seen="$seen $found"
+  xdotool mousemove $((DX + tx + slider_w * step / 8)) $((DY + ty))
+  # The face may lag behind the thumb: looked at until it shows some
+  # thickness, and past the one it showed before when it can.
+  poll thickness_shown "$((last + 1))" || thickness_shown "$((last > 0 ? last : 1))" ||
+    fail "after drag step $step the face is no rendering of a thickness from $last up"
+  last=$FOUND
+  seen="$seen $FOUND"
 done
 xdotool mouseup 1
 echo "thickness after each drag step:$seen"
-sleep 0.4
 [ "$(echo "$seen" | tr ' ' '\n' | sort -u | grep -c .)" -ge 4 ] || fail "the face did not follow the drag: $seen"
 design=$(with_byte "$design" 28 "$(printf %02x "$last")")
 expect_design_face "$design"
 
 # Colour 1 in the colour chooser: #123456 typed into its HTML field, and
 # added to the custom colours, then OK.
-click_dialog 25 32
-wait_windows 'Select Color' 1 >/dev/null || fail "no colour chooser"
+click_dialog 1002
+chooser=$(wait_windows 'Select Color' 1) || fail "no colour chooser"
+wait_focus "$chooser" || fail "the colour chooser never had the focus"
 sleep 0.3
 xdotool key alt+h ctrl+a
 xdotool type '#123456'
@@ -126,34 +138,34 @@ design=$(with_byte "$(with_byte "$(with_byte "$design" 0 12)" 1 34)" 2 56)
 expect_design_face "$design"
 
 # Cancel: the face as before the dialog.
-click_dialog 191 360
-[ -z "$(other_windows 'デザインの設定')" ] || fail "Cancel did not close the dialog"
+click_dialog 2
+wait_gone 'デザインの設定' || fail "Cancel did not close the dialog"
 design=$original
 expect_design_face "$design"
 
 # OK keeps a change.
 open_dialog
-click_dialog 166 49  # 三角
-click_dialog 97 360  # OK
-[ -z "$(other_windows 'デザインの設定')" ] || fail "OK did not close the dialog"
+click_dialog 1025 click  # 三角
+click_dialog 1  # OK
+wait_gone 'デザインの設定' || fail "OK did not close the dialog"
 design=$(with_byte "$design" 29 01)
 expect_design_face "$design"
 
 # Saved through the file dialog, a name typed without its extension.
 open_dialog
-click_dialog 121 308
+click_dialog 1036  # 設定の保存
 answer_file_dialog 'Save As' "$E2E_TMP/mine"
 write_design "$design" "$E2E_TMP/expected.srk"
 # The file is written once the dialog has gone: give a busy machine a moment.
-for i in $(seq 1 50); do cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" && break; sleep 0.1; done
+poll cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" || true
 cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" || fail "the saved design file: $(od -An -tx1 "$E2E_TMP/mine.srk" | tr -d "\n")"
 # Changed, then loaded back.
-click_dialog 166 65  # 細線
+click_dialog 1026 click  # 細線
 expect_design_face "$(with_byte "$design" 29 02)"
-click_dialog 121 334
+click_dialog 1037  # 設定の読み込み
 answer_file_dialog 'Open' "$E2E_TMP/mine.srk"
 expect_design_face "$design"
-click_dialog 97 360  # OK
+click_dialog 1  # OK
 
 # Exit writes the design and the custom colour added in the chooser.
 xdotool mousemove $((WX + 100)) $((WY + 54)) click 3

@@ -24,15 +24,16 @@ green_points() {
   done
   echo "$n"
 }
+picture_shown() { [ "$(green_points)" -ge 6 ]; }
 expect_eq "$(green_points)" 0 "green before the drop"
 "$XDND_DROP" "$WIN" $((WX + 54)) $((WY + 54)) "$green" || fail "the clock refused the drop"
-sleep 0.5
-[ "$(green_points)" -ge 6 ] || fail "the dropped picture is not on the face"
+poll picture_shown || fail "the dropped picture is not on the face"
 cp "$E2E_TMP/shot.ppm" "$E2E_TMP/after-drop.ppm"
 
 "$XDND_DROP" "$WIN" $((WX + 54)) $((WY + 54)) "$E2E_TMP/bad.bmp" || fail "the clock refused the second drop"
+# The picture must not go: a pause for a repaint that would take it away, then a look.
 sleep 0.5
-[ "$(green_points)" -ge 6 ] || fail "a bad file took the picture away"
+picture_shown || fail "a bad file took the picture away"
 stop_clock TERM
 expect_eq "$(setting BmpFile)" "$(printf '%s' "$green" | od -An -tx1 | tr -d ' \n')" \
   "BmpFile (as hex bytes) after the bad drop"

@@ -23,8 +23,7 @@ expect_eq "$mx $my" "$cx $cy" "the menu's top-left corner"
 [ "$mh" -gt 100 ] || fail "a menu of ten items is $mw x $mh"
 # Down twice: the second item, "常に手前に表示".
 xdotool key Down Down Return
-sleep 0.5
-[ -z "$(other_windows SORIKA)" ] || fail "the menu stayed open"
+wait_gone SORIKA || fail "the menu stayed open"
 kill -0 "$CLOCK_PID" || fail "the clock went away"
 
 # The about box by its mnemonic: modal, so the clock takes no clicks while it
@@ -33,23 +32,25 @@ xdotool mousemove "$cx" "$cy" click 3
 wait_windows SORIKA 1 >/dev/null || fail "no menu for the about box"
 xdotool key z
 about=$(wait_windows 'SORIKAについて' 1) || fail "no about box"
-read -r ax ay aw ah <<<"$(geometry_of "$about")"
-expect_eq "$aw $ah" "303 83" "the about box's size"
+read -r DX DY aw ah <<<"$(geometry_of "$about")"
+read_dialog_layout 104
+read -r _ _ w h <<<"$(dialog_box)"
+expect_eq "$aw $ah" "$w $h" "the about box's size"
+# Neither may happen: a pause for the box to close or the menu to open, then a look.
 xdotool key Escape
 sleep 0.3
 [ -n "$(other_windows 'SORIKAについて')" ] || fail "Escape closed the about box"
 xdotool mousemove "$cx" "$cy" click 3
 sleep 0.5
 [ -z "$(other_windows SORIKA)" ] || fail "the clock opened its menu under the modal about box"
-xdotool mousemove $((ax + 152)) $((ay + 41)) click 1
-sleep 0.3
-[ -z "$(other_windows 'SORIKAについて')" ] || fail "OK did not close the about box"
+click_control 1
+wait_gone 'SORIKAについて' || fail "OK did not close the about box"
 
 # "日付と時刻の調整(&A)..." starts the desktop's tool with its arguments.
 xdotool mousemove "$cx" "$cy" click 3
 wait_windows SORIKA 1 >/dev/null || fail "no menu for the date and time"
 xdotool key a
-for i in $(seq 1 50); do [ -s "$E2E_TMP/datetime-args" ] && break; sleep 0.1; done
+poll test -s "$E2E_TMP/datetime-args" || true
 expect_eq "$(cat "$E2E_TMP/datetime-args" 2>/dev/null)" datetime "the date and time tool's arguments"
 
 # Exit by its mnemonic.

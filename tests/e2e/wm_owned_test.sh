@@ -15,16 +15,10 @@ start_xvfb
 # Openbox with its default configuration, none of the user's.
 HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home/.config" openbox >"$E2E_TMP/openbox.log" 2>&1 &
 OPENBOX_PID=$!
-for i in $(seq 1 100); do
-  xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | grep -q '= 4$' && break
-  sleep 0.1
-done
-xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q '= 4$' || fail "openbox did not start with four desktops"
+root_has() { xprop -root "$1" 2>/dev/null | grep -q "$2"; }
+poll root_has _NET_NUMBER_OF_DESKTOPS '= 4$' || fail "openbox did not start with four desktops"
 # Managing windows from here on.
-for i in $(seq 1 50); do
-  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_DESKTOP && break
-  sleep 0.1
-done
+poll root_has _NET_SUPPORTED _NET_WM_DESKTOP || true
 
 # The managed windows named NAME (an extended regular expression), one id a line.
 clients() {
@@ -35,15 +29,22 @@ clients() {
   true
 }
 wait_client() {
-  local i ids
-  for i in $(seq 1 100); do
-    ids=$(clients "$1" | grep -v "^$WIN\$" || true)
-    [ -n "$ids" ] && { echo "$ids" | head -1; return 0; }
-    sleep 0.1
-  done
-  return 1
+  poll client_up "$1" && echo "$CLIENT"
+}
+client_up() {
+  CLIENT=$(clients "$1" | grep -v "^$WIN\$" | head -1)
+  [ -n "$CLIENT" ]
 }
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+hidden() { ! viewable "$1" 2>/dev/null; }
+# Whether every window of the list "WHAT:ID ..." is viewable; the first that
+# is not in NOT_VIEWABLE.
+all_viewable() {
+  local w
+  for w in "$@"; do
+    viewable "${w##*:}" || { NOT_VIEWABLE=${w%%:*}; return 1; }
+  done
+}
 # No taskbar or pager entry, every desktop.
 expect_on_every_desktop() {
   local what=$1 id=$2 state
@@ -93,7 +94,7 @@ read -r mx my mw mh <<<"$(geometry_of "$message")"
 # Return through the keyboard (XTest), once the box has the focus.
 xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
 xdotool key Return
-for i in $(seq 1 50); do viewable "$message" 2>/dev/null || break; sleep 0.1; done
+poll hidden "$message" || true
 wait_window
 expect_eq "$WIN" "$owner" "the message box's owner"
 expect_on_every_desktop "the clock" "$WIN"
@@ -104,8 +105,7 @@ expect_owned "the notification box" "$box" 0
 # The about box from the menu.  The window manager's move first tells the
 # toolkit where the frame put the clock.
 xdotool windowmove "$WIN" 600 300
-sleep 0.5
-refresh_geometry
+expect_geometry "600 300" "the place the window manager moved the clock to"
 xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 3
 wait_windows SORIKA 1 >/dev/null || fail "no menu"
 xdotool key z
@@ -114,20 +114,16 @@ expect_owned "the about box" "$about" 0
 
 # Openbox lets any dialog be minimised, and with it its owner: with no
 # taskbar entry nothing would bring them back, so they come back at once.
+windows=("the clock:$WIN" "the notification box:$box" "the about box:$about")
 xdotool windowminimize "$about"
+# A moment for the minimise to take them away, then until they are back.
 sleep 1
-for w in "the clock:$WIN" "the notification box:$box" "the about box:$about"; do
-  viewable "${w##*:}" || fail "${w%%:*} stayed minimised"
-done
+poll all_viewable "${windows[@]}" || fail "$NOT_VIEWABLE stayed minimised"
 
 # Desktop 2 (of 0 to 3): the clock and both boxes are there.
 xdotool set_desktop 1
-for i in $(seq 1 30); do xprop -root _NET_CURRENT_DESKTOP | grep -q '= 1$' && break; sleep 0.1; done
-xprop -root _NET_CURRENT_DESKTOP | grep -q '= 1$' || fail "openbox did not switch desktops"
-sleep 0.3
-for w in "the clock:$WIN" "the notification box:$box" "the about box:$about"; do
-  viewable "${w##*:}" || fail "${w%%:*} is not on desktop 2"
-done
+poll root_has _NET_CURRENT_DESKTOP '= 1$' || fail "openbox did not switch desktops"
+poll all_viewable "${windows[@]}" || fail "$NOT_VIEWABLE is not on desktop 2"
 xdotool set_desktop 0
 stop_clock TERM
 echo "message box ${mw}x${mh}"

@@ -16,6 +16,8 @@ trap 'stop_wm; cleanup' EXIT
 start_xvfb
 export HOME="$E2E_TMP"  # openbox's own files stay in the test's folder
 
+managed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$WIN")"; }
+
 wrong=0
 for round in $(seq 1 "$ROUNDS"); do
   write_settings NowX=300 NowY=200 width=48 height=48
@@ -32,14 +34,15 @@ for round in $(seq 1 "$ROUNDS"); do
   done
   [ -n "$line" ] || { cat "$E2E_TMP/clock.log" >&2; fail "round $round: the clock was never mapped"; }
   read -r WIN WX WY WW WH <<<"$line"
-  sleep 0.3
-  refresh_geometry
-  expect_eq "$WX $WY" "300 200" "round $round: the place openbox gave"
+  expect_geometry "300 200" "round $round: the place openbox gave"
   if [ $((round % 2)) -eq 0 ]; then
-    xdotool mousemove 324 224 mousedown 1 mousemove 340 234 mousemove 364 254 mouseup 1
+    # Dragged once openbox lists the clock among the windows it manages, and
+    # after a moment, as a hand would take: a press that comes while openbox
+    # still sets the window up is its own, not the clock's.
+    poll managed || true
     sleep 0.3
-    refresh_geometry
-    [ "$WX $WY" = "340 230" ] || { echo "round $round: not dragged, at $WX $WY" >&2; wrong=$((wrong + 1)); }
+    xdotool mousemove 324 224 mousedown 1 mousemove 340 234 mousemove 364 254 mouseup 1
+    poll geometry_is "340 230" || { echo "round $round: not dragged, at $WX $WY" >&2; wrong=$((wrong + 1)); }
   fi
   stop_clock TERM
   saved="$(setting NowX) $(setting NowY)"

@@ -21,28 +21,25 @@ click_item() {
   read -r l t r b <<<"$(probe item-rect "$CAPTION" "$1")" || fail "no control $1"
   xdotool mousemove $(( (l + r) / 2 )) $(( (t + b) / 2 )) sleep 0.3 click 1 sleep 0.5
 }
-item_text() {
-  probe dialog "$CAPTION" | sed -n "s/^item $1 //p"
-}
 
 start_clock
 open_menu
 choose_item 5
 probe dialog "$CAPTION" >/dev/null || fail "no alarm dialog"
 probe check-template 109 "$CAPTION" || fail "the alarm dialog is not the template's"
-expect_eq "$(item_text 1028):$(item_text 1029)" "0:0" "alarm 0 shown first"
+expect_items "$CAPTION" "0:0" "alarm 0 shown first" 1028 1029
 
-# A click on the second tab (each "OFF" tab is some 55 pixels wide).
-read -r l t _ <<<"$(probe item-rect "$CAPTION" 1027)" || fail "no tab control"
-xdotool mousemove $((l + 80)) $((t + 9)) sleep 0.3 click 1 sleep 0.5
-expect_eq "$(item_text 1028):$(item_text 1029)" "$hour:30" "alarm 1 shown on its tab"
+# A click on the second tab.
+read -r l t r b <<<"$(probe tab-rect "$CAPTION" 1027 1)" || fail "no second tab"
+xdotool mousemove $(( (l + r) / 2 )) $(( (t + b) / 2 )) sleep 0.3 click 1 sleep 0.5
+expect_items "$CAPTION" "$hour:30" "alarm 1 shown on its tab" 1028 1029
 for i in 1 2 3; do spin_up 1034; done
 for i in 1 2 3 4 5; do spin_up 1035; done
 click_item 1032  # ON
 click_item 1030  # once
-expect_eq "$(item_text 1028):$(item_text 1029)" "$((hour + 3)):35" "the spinners' steps"
+expect_items "$CAPTION" "$((hour + 3)):35" "the spinners' steps" 1028 1029
 click_item 1  # OK
-probe dialog "$CAPTION" 1000 >/dev/null && fail "OK did not close the dialog"
+dialog_gone "$CAPTION" || fail "OK did not close the dialog"
 
 open_menu
 choose_item 8

@@ -16,8 +16,7 @@ grep -qx "item 1035 ${hh}時${mm}分です。" "$E2E_TMP/box" || { cat "$E2E_TMP
 probe check-template 110 SORIKA || fail "the notification box is not the template's"
 read -r _ ox oy <<<"$(grep '^ok ' "$E2E_TMP/box")"
 xdotool mousemove "$ox" "$oy" click 1
-sleep 1
-probe dialog SORIKA 1000 >/dev/null && fail "OK did not close the box"
+dialog_gone SORIKA || fail "OK did not close the box"
 open_menu
 choose_item 8
 wait_clock_exit

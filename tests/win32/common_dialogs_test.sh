@@ -27,9 +27,7 @@ choose_file() {
   probe dialog "$1" >/dev/null || fail "no dialog \"$1\""
   xdotool key ctrl+a type --delay 50 "$2"
   xdotool key Return
-  sleep 1
-  probe dialog "$1" 1000 >/dev/null && fail "the dialog \"$1\" stayed"
-  return 0
+  dialog_gone "$1" || fail "the dialog \"$1\" stayed"
 }
 
 start_clock
@@ -39,7 +37,7 @@ probe dialog "$CAPTION" >/dev/null || fail "no design dialog"
 
 click_item 1036  # 設定の保存
 choose_file "Save As" "look"
-[ -f "$E2E_TMP/look.srk" ] || { ls -la "$E2E_TMP" >&2; fail "no look.srk"; }
+poll test -f "$E2E_TMP/look.srk" || { ls -la "$E2E_TMP" >&2; fail "no look.srk"; }
 cmp -s "$E2E_TMP/look.srk" "$E2E_TMP/square.srk" || fail "look.srk is not the live design"
 ls -a "$E2E_TMP" | grep -q '^\.look\.srk\.' && fail "a temporary file was left"
 
@@ -58,13 +56,13 @@ xdotool key End BackSpace BackSpace BackSpace type "128"
 xdotool key Tab
 click_item 712 "Color"  # Add to Custom Colors
 click_item 1 "Color"
-probe dialog "Color" 1000 >/dev/null && fail "the chooser stayed"
+dialog_gone "Color" || fail "the chooser stayed"
 expect_face "$E2E_TMP/dark-red.srk"
 
 # Cancel puts the design back; the custom colour the chooser added stays and
 # is stored at the exit.
 click_item 2
-probe dialog "$CAPTION" 1000 >/dev/null && fail "Cancel did not close the dialog"
+dialog_gone "$CAPTION" || fail "Cancel did not close the dialog"
 expect_face "$E2E_TMP/square.srk"
 open_menu
 choose_item 8

@@ -44,21 +44,19 @@ expect_face "$E2E_TMP/triangle.srk"
 # The list's edit field takes the focus; Down picks the next pattern.
 click_item 1019
 xdotool key Down
-sleep 0.5
 expect_face "$E2E_TMP/triangle-target2.srk"
 # Tab goes on to the thickness slider; Right moves it one step.
 xdotool key Tab sleep 0.3 key Right
-sleep 0.5
 expect_face "$E2E_TMP/thicker.srk"
 
 click_item 2  # Cancel
-probe dialog "$CAPTION" 1000 >/dev/null && fail "Cancel did not close the dialog"
+dialog_gone "$CAPTION" || fail "Cancel did not close the dialog"
 expect_face "$E2E_TMP/square.srk"
 
 open_design_dialog
 click_item 1025
 click_item 1  # OK
-probe dialog "$CAPTION" 1000 >/dev/null && fail "OK did not close the dialog"
+dialog_gone "$CAPTION" || fail "OK did not close the dialog"
 expect_face "$E2E_TMP/triangle.srk"
 open_menu
 choose_item 8

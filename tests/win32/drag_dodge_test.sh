@@ -10,20 +10,19 @@ start_clock
 expect_eq "$WX $WY" "300 200" "stored place"
 
 drag 324 224 100 50 10
-expect_eq "$WX $WY" "400 250" "place after dragging by (100, 50)"
+expect_geometry "400 250" "place after dragging by (100, 50)"
 
 open_menu
 expect_eq "$(toggle_marks)" "checked - - " "check marks before dodging"
 choose_item 3
-xdotool sleep 0.5 mousemove 20 20 sleep 0.5 mousemove 424 274 sleep 1
-refresh_geometry
+xdotool sleep 0.5 mousemove 20 20 sleep 0.5 mousemove 424 274
+poll moved_from "400 250 $WW $WH" || fail "the clock did not dodge the pointer"
 aside="$WX $WY"
-[ "$aside" != "400 250" ] || fail "the clock did not dodge the pointer"
-xdotool mousemove 20 20 sleep 0.5 mousemove $((WX + WW / 2)) $((WY + WH / 2)) sleep 1
-refresh_geometry
-expect_eq "$WX $WY" "400 250" "the second dodge goes back"
+xdotool mousemove 20 20 sleep 0.5 mousemove $((WX + WW / 2)) $((WY + WH / 2))
+expect_geometry "400 250" "the second dodge goes back"
 
 # With Shift held the pointer reaches the face, and the menu opens.
+# A dodge must not come: a pause for the clock to see the pointer, then a look.
 xdotool mousemove 20 20 keydown shift sleep 0.5 mousemove 424 274 sleep 1
 refresh_geometry
 expect_eq "$WX $WY" "400 250" "no dodge while Shift is held"

@@ -17,13 +17,13 @@ start_clock
 
 "$SORIKA_HOST_BUILD/tests/e2e/xdnd-drop" "$WIN" $((WX + 54)) $((WY + 54)) "$E2E_TMP/green.bmp" ||
   fail "the clock refused the drop"
-sleep 1
 expect_face picture.srk green.bmp
 
 "$SORIKA_HOST_BUILD/tests/e2e/xdnd-drop" "$WIN" $((WX + 54)) $((WY + 54)) "$E2E_TMP/bad.bmp" ||
   fail "the clock refused the second drop"
+# The picture must not go: a pause for a repaint that would take it away, then the look.
 sleep 1
-expect_face picture.srk green.bmp
+POLL_SECONDS=1 expect_face picture.srk green.bmp
 
 xdotool mousemove $((WX + 54)) $((WY + 54))
 open_menu

@@ -12,8 +12,7 @@ write_design "$design_hex" "$E2E_TMP/design.srk"
 
 start_clock
 expect_eq "$WX $WY $WW $WH" "200 150 108 108" "place and size from the registry"
-"$X11_PROBE" shape "$WIN" >"$E2E_TMP/shape"
 expected_round_shape >"$E2E_TMP/expected-shape"
-diff -q "$E2E_TMP/shape" "$E2E_TMP/expected-shape" >/dev/null || fail "shape"
+expect_shape "$E2E_TMP/expected-shape" "shape"
 expect_face "$E2E_TMP/design.srk"
 echo PASS

@@ -8,9 +8,8 @@ make_prefix
 start_clock
 
 expect_eq "$WX $WY $WW $WH" "$((SCREEN_W - 48)) 0 48 48" "place and size"
-"$X11_PROBE" shape "$WIN" >"$E2E_TMP/shape"
 expected_round_shape >"$E2E_TMP/expected-shape"
-diff "$E2E_TMP/shape" "$E2E_TMP/expected-shape" || fail "the window's shape is not the elliptic region"
+expect_shape "$E2E_TMP/expected-shape" "the window's shape is not the elliptic region"
 exstyle=$((16#$(sed -n 's/^exstyle //p' "$E2E_TMP/window")))
 (( exstyle & 0x80 )) || fail "not a tool window"
 (( exstyle & 0x10 )) || fail "does not accept dropped files"

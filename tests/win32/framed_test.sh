@@ -13,18 +13,16 @@ expect_eq "$("$X11_PROBE" shape "$WIN")" "none" "framed window shape"
 
 # The bottom-right corner, 40 pixels right and down.
 drag 206 166 40 40 4
-expect_eq "$WX $WY $WW $WH" "100 100 148 108" "after the corner resize"
+expect_geometry "100 100 148 108" "after the corner resize"
 # The left edge, 20 pixels left.
 drag 101 150 -20 0 4
-expect_eq "$WX $WY $WW $WH" "80 100 168 108" "after the edge resize"
+expect_geometry "80 100 168 108" "after the edge resize"
 CW=$((WW - 2 * FX)) CH=$((WH - 2 * FY))
 expect_face design.srk
 
 xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click --repeat 2 --delay 60 1
-sleep 0.5
-"$X11_PROBE" shape "$WIN" >shape
 expected_round_shape >expected-shape
-diff -q shape expected-shape >/dev/null || fail "round shape after the toggle"
+expect_shape expected-shape "round shape after the toggle"
 
 open_menu
 choose_item 8

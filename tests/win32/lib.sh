@@ -13,6 +13,8 @@ HOST_TOOLS=$SORIKA_HOST_BUILD/tools
 X11_PROBE=$SORIKA_HOST_BUILD/tests/e2e/x11-probe
 # shellcheck source=../../scripts/wine-lib.sh
 . "$SORIKA_SCRIPTS/wine-lib.sh"
+# shellcheck source=../e2e/poll.sh
+. "$SORIKA_WIN32_E2E_DIR/../e2e/poll.sh"
 
 SCREEN_W=1280
 SCREEN_H=800
@@ -53,6 +55,9 @@ make_prefix() {
   cp -al "$base" "$WINEPREFIX"
   rm -f "$WINEPREFIX"/*.reg "$WINEPREFIX/.sorika-ready"
   cp "$base"/*.reg "$WINEPREFIX"/
+  # Its server up for the whole test (the cleanup ends it), so the programs
+  # the test starts side by side never race to start one.
+  sorika_wine_server_start || fail "no wineserver for the test's prefix"
   import_reg 'HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements' '"ＭＳ Ｐゴシック"="IPAPGothic"'
   # Japanese in the menus and the tooltip: Wine's own UI font falls back to it.
   timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
@@ -106,7 +111,7 @@ start_clock() {
   timeout -k 5 200 wine "$SORIKA_EXE" >"$E2E_TMP/clock.log" 2>&1 &
   CLOCK_PID=$!
   local line
-  line=$("$X11_PROBE" window SORIKA 60000) || { cat "$E2E_TMP/clock.log" >&2; fail "no clock window"; }
+  line=$("$X11_PROBE" window SORIKA $((POLL_SECONDS * 2000))) || { cat "$E2E_TMP/clock.log" >&2; fail "no clock window"; }
   read -r WIN WX WY WW WH <<<"$line"
   probe window >"$E2E_TMP/window" || fail "win32-probe finds no clock window"
   read -r _ CW CH <<<"$(sed -n 2p "$E2E_TMP/window")"
@@ -142,13 +147,38 @@ expected_round_shape() {
 open_menu() {
   refresh_geometry
   xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) sleep 0.2 click 3
-  local i
-  for i in $(seq 50); do
-    sleep 0.3
-    import -window root -depth 8 "$E2E_TMP/menu.ppm"
-    MENU_CHECKS=$(probe menu-checks menu.ppm) && [ "$(wc -l <<<"$MENU_CHECKS")" -eq 8 ] && return 0
+  poll menu_shown || fail "no context menu of eight items"
+}
+menu_shown() {
+  import -window root -depth 8 "$E2E_TMP/menu.ppm"
+  MENU_CHECKS=$(probe menu-checks menu.ppm) && [ "$(wc -l <<<"$MENU_CHECKS")" -eq 8 ]
+}
+
+# Waits until no dialog captioned $1 is open any more.
+dialog_gone() {
+  poll no_dialog "$1"
+}
+no_dialog() {
+  ! probe dialog "$1" 0 >/dev/null
+}
+
+# Waits until the texts of controls ID... of the dialog captioned $1, joined
+# by ":", are EXPECTED; fails with WHAT otherwise.
+expect_items() {
+  local caption=$1 expected=$2 what=$3
+  shift 3
+  poll items_are "$caption" "$expected" "$@" || true
+  expect_eq "$ITEMS" "$expected" "$what"
+}
+items_are() {
+  local caption=$1 expected=$2 id dialog
+  shift 2
+  dialog=$(probe dialog "$caption") || return 1
+  ITEMS=
+  for id in "$@"; do
+    ITEMS+="${ITEMS:+:}$(sed -n "s/^item $id //p" <<<"$dialog")"
   done
-  fail "no context menu of eight items"
+  [ "$ITEMS" = "$expected" ]
 }
 
 # Clicks the Nth text item of the open menu (1 at the top).
@@ -175,43 +205,43 @@ expect_eq() {
 
 # Compares the clock's client area on the screen, inside its shape, with
 # the software rendering of DESIGN_FILE (and PICTURE) at the client's size
-# and the current time, read away from the minute's repaint.
-# A busy machine may show the last paint a moment late, and a date tip
-# takes a moment to go, so a differing screen is read again a few times
-# before the test fails.
+# and the current time, read away from the minute's repaint, until they
+# agree: a busy machine may show the last paint late, and a date tip takes
+# a moment to go.
 expect_face() {
-  local design=$1 picture=${2:-} before after s try
   # The pointer away, so the date tip it would bring up covers nothing.
   xdotool mousemove 0 $((SCREEN_H - 1))
-  for try in 1 2 3 4 5 6 7 8; do
-    while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
-    before=$(date +%H:%M)
-    import -window root -depth 8 "$E2E_TMP/shot.ppm"
-    after=$(date +%H:%M)
-    [ "$before" = "$after" ] || continue
-    "$HOST_TOOLS/face-render" "$design" "$CW" "$CH" "$after" $picture >"$E2E_TMP/expected.ppm"
-    "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$FX" "$FY" "$E2E_TMP/expected.ppm" && return 0
-    sleep 1
-  done
-  fail "the face on the screen differs from the rendering for $after"
+  poll face_is "$@" ||
+    fail "the face on the screen differs from the rendering for $FACE_TIME: $(cat "$E2E_TMP/facediff")"
+}
+face_is() {
+  local design=$1 picture=${2:-} before s
+  while s=$(date +%S); [ "${s#0}" -lt 5 ] || [ "${s#0}" -ge 58 ]; do sleep 0.5; done
+  before=$(date +%H:%M)
+  import -window root -depth 8 "$E2E_TMP/shot.ppm"
+  FACE_TIME=$(date +%H:%M)
+  [ "$before" = "$FACE_TIME" ] || return 1
+  "$HOST_TOOLS/face-render" "$design" "$CW" "$CH" "$FACE_TIME" $picture >"$E2E_TMP/expected.ppm"
+  "$X11_PROBE" facediff "$E2E_TMP/shot.ppm" "$WIN" "$FX" "$FY" "$E2E_TMP/expected.ppm" >"$E2E_TMP/facediff"
 }
 
 # Drags with the left button from (X, Y) by (DX, DY) in STEPS moves, each
 # one waited for until the window has followed it (a user's hand follows
 # the window too), so no move lands outside a window that lags behind.
+# The callers wait for the window's last place with expect_geometry.
 drag() {
-  local x=$1 y=$2 dx=$3 dy=$4 steps=$5 i n before
+  local x=$1 y=$2 dx=$3 dy=$4 steps=$5 i before
   xdotool mousemove "$x" "$y" sleep 0.3 mousedown 1 sleep 0.3
   for i in $(seq "$steps"); do
     refresh_geometry
     before="$WX $WY $WW $WH"
     xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
-    for n in $(seq 40); do
-      refresh_geometry
-      [ "$WX $WY $WW $WH" != "$before" ] && break
-      sleep 0.05
-    done
+    poll moved_from "$before" || true
   done
-  xdotool sleep 0.3 mouseup 1 sleep 0.5
-  refresh_geometry
+  xdotool sleep 0.3 mouseup 1
+}
+# Whether the clock window's geometry is no longer "X Y W H".
+moved_from() {
+  refresh_geometry || return 1
+  [ "$WX $WY $WW $WH" != "$1" ]
 }

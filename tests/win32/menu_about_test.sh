@@ -11,6 +11,7 @@ open_menu
 expect_eq "$(toggle_marks)" "checked - - " "check marks at the first start"
 # The second item, always on top.
 choose_item 2
+# A moment for the chosen menu to go, so the next look reads the new one.
 sleep 1
 
 open_menu
@@ -19,13 +20,13 @@ choose_item 7
 probe check-template 104 "SORIKAについて" || fail "the about box is not the template's"
 probe dialog "SORIKAについて" >"$E2E_TMP/about"
 grep -q '^item -1 SORIKA Version 1.07$' "$E2E_TMP/about" || fail "no version line"
+# It must not close: a pause for it to go, then a look.
 xdotool key Escape
 sleep 1
 probe dialog "SORIKAについて" 1000 >/dev/null || fail "Escape closed the about box"
 read -r _ ox oy <<<"$(grep '^ok ' "$E2E_TMP/about")"
 xdotool mousemove "$ox" "$oy" click 1
-sleep 1
-probe dialog "SORIKAについて" 1000 >/dev/null && fail "OK did not close the about box"
+dialog_gone "SORIKAについて" || fail "OK did not close the about box"
 
 open_menu
 choose_item 8

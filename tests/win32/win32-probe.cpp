@@ -23,6 +23,10 @@
 //   win32-probe item-rect CAPTION ID [TIMEOUT_MS]
 //                                       control ID of that dialog on the
 //                                       screen: "left top right bottom"
+//   win32-probe tab-rect CAPTION ID INDEX [TIMEOUT_MS]
+//                                       tab INDEX of tab control ID of that
+//                                       dialog on the screen: "left top right
+//                                       bottom"
 //   win32-probe check-template ID [CAPTION]
 //                                       the open dialog (or, without one, a
 //                                       dialog the backend builds here from
@@ -33,6 +37,7 @@
 // Exit code 0 when the answer is there and right, 1 otherwise.
 #include <windows.h>
 // After windows.h, which it needs.
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -275,6 +280,31 @@ int ItemRect(const std::wstring& caption, int id, int ms) {
     return 0;
 }
 
+// The screen rectangle of tab `index` of tab control `id` of an open dialog,
+// as "left top right bottom".  The tab control answers in the clock's
+// memory, so the answer is fetched from there.
+int TabRect(const std::wstring& caption, int id, int index, int ms) {
+    const HWND w = WaitFor([&] { return FindDialog(caption); }, ms);
+    const HWND tabs = w != nullptr ? ::GetDlgItem(w, id) : nullptr;
+    if (tabs == nullptr) return 1;
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(tabs, &pid);
+    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) return 1;
+    void* remote = ::VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    RECT r{};
+    const bool got = remote != nullptr &&
+                     ::SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                                    reinterpret_cast<LPARAM>(remote)) != 0 &&
+                     ::ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+    if (remote != nullptr) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    ::CloseHandle(process);
+    if (!got) return 1;
+    ::MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+}
+
 // Whether a control lies where its template puts it.  A combo box's height
 // is its drop-down's, the closed box is what the font makes of it; an icon
 // static takes the icon's size, an up-down control with a buddy the width it
@@ -392,12 +422,14 @@ int main(int argc, char** argv) {
     if (command == "dialog" && argc >= 3) return Dialog(WideArgument(2), argc >= 4 ? ms : 15000);
     if (command == "item-rect" && argc >= 4)
         return ItemRect(WideArgument(2), std::atoi(argv[3]), argc >= 5 ? ms : 15000);
+    if (command == "tab-rect" && argc >= 5)
+        return TabRect(WideArgument(2), std::atoi(argv[3]), std::atoi(argv[4]), argc >= 6 ? ms : 15000);
     if (command == "check-template" && argc >= 3) {
         const std::wstring caption = WideArgument(3);
         return CheckTemplate(std::atoi(argv[2]), argc >= 4 ? &caption : nullptr);
     }
     std::fprintf(
         stderr,
-        "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|item-rect|check-template ...\n");
+        "usage: win32-probe window|facediff|menu-checks|tooltip|dialog|item-rect|tab-rect|check-template ...\n");
     return 2;
 }
