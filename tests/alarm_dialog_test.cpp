@@ -280,11 +280,15 @@ TEST(AlarmDialog, OtherMessagesChangeNothing) {
     EXPECT_EQ(ToBytes(d.alarms), ToBytes(Table()));
     EXPECT_EQ(d.user.Label(0), "07:05");
     EXPECT_FALSE(d.host.ended);
-    // No selected tab (a host that lost it): nothing to act on.
-    d.host.controls[kAlarmTabsId].selection = -1;
-    EXPECT_FALSE(d.user.Click(kAlarmOffId));
-    d.user.Step(kAlarmHourSpinnerId, +1);
-    EXPECT_EQ(ToBytes(d.alarms), ToBytes(Table()));
+    // No selected tab (a host that lost it), or a selection past the six
+    // alarms: nothing to act on, and nothing behind the table is written.
+    for (const int selection : {-1, kAlarmCount}) {
+        d.host.controls[kAlarmTabsId].selection = selection;
+        EXPECT_FALSE(d.user.Click(kAlarmOffId)) << selection;
+        d.user.Step(kAlarmHourSpinnerId, +1);
+        EXPECT_EQ(ToBytes(d.alarms), ToBytes(Table())) << selection;
+        EXPECT_EQ(ToBytes(d.backup), ToBytes(Table())) << selection;
+    }
 }
 
 // The dialog from the menu over a running clock: modal, over the live table.

@@ -75,6 +75,9 @@ TEST(BmpReader, ColourTableSizeFollowsBitCountAndColoursUsed) {
         {"1 bit, index past 1 colour used is black", 1, 1, 1, 0x80, 0},
         {"4 bits, 2 colours used", 4, 2, 2, 0x10, Entry(1)},
         {"8 bits, 300 colours used: 256 kept, the rest skipped", 8, 300, 300, 255, Entry(255)},
+        // No table at 16 bits: entry 0's first two bytes, 5A FF, are the
+        // pixel (7FFF masked off the top bit: 31, 26, 26 widened).
+        {"16 bits, 1 colour used: no table, its bytes are the pixel", 16, 1, 1, 0, 0xFFD6D6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

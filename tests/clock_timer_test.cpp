@@ -111,6 +111,18 @@ TEST(ClockTimer, RearmsToTheNextMinuteBoundary) {
     EXPECT_EQ(NextTimerMs(59), 1000u);
     for (unsigned s = 0; s < 60; ++s)
         EXPECT_EQ(TimerPaints(s), s <= 3) << s;
+    // A firing at each second re-arms so; a leap second's 60 counts as 59,
+    // never as a firing due at once again.
+    const struct {
+        int second;
+        unsigned rearm;
+    } firings[] = {{0, 60000u}, {11, 49000u}, {59, 1000u}, {60, 1000u}};
+    for (const auto& f : firings) {
+        RunningClock c;
+        c.fake.time.Set(10, 0, f.second);
+        c.Send(msg::Timer{kClockTimerId});
+        EXPECT_EQ(c.window().timers[kClockTimerId], f.rearm) << f.second;
+    }
 }
 
 TEST(ClockTimer, StartAtTenSecondsPastChecksAtOnceAndPaintsFromTheNextMinute) {

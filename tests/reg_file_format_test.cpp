@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"S\"=hex(1):ed,a0,80,00\n"},
         FormatCase{
             "OverlongUtf8", {"S", kRegSz, B(std::string_view("\xc0\xaf\0", 3))}, "\"S\"=hex(1):c0,af,00\n"},
+        FormatCase{"OverlongThreeByteUtf8",
+                   {"S", kRegSz, B(std::string_view("\xe0\x82\x80\0", 4))},
+                   "\"S\"=hex(1):e0,82,80,00\n"},
         FormatCase{"UnnamedValue", {"", kRegSz, {'x', 0}}, "@=\"x\"\n"},
         FormatCase{"NameEscaped", {"a\"\\", kRegBinary, {0}}, "\"a\\\"\\\\\"=hex:00\n"},
         FormatCase{"LongBinaryWrapsBelow80Columns",

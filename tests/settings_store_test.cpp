@@ -205,6 +205,12 @@ std::vector<LoadCase> LoadCases() {
              s.OldY = 3;
              s.NowY = 4;
          }},
+        // Each line is short, but the value they join to is longer than a
+        // line may be: it is dropped as an overlong line is.
+        {"ContinuedHexPastTheLineLimitLosesOnlyItself",
+         kHead + std::string("\"NowX\"=hex(4):34,\\\r\n  12") + Bytes(40000, ' ') + ",\\\r\n  00" +
+             Bytes(40000, ' ') + ",00\r\n\"OldY\"=dword:00000003\r\n",
+         [](ClockSettings& s) { s.OldY = 3; }},
         {"MissingHeaderStillReadsTheKey",
          std::string("[HKEY_CURRENT_USER\\Software\\VORANTIK\\SORIKA]\r\n\"OldX\"=dword:00000011\r\n"),
          [](ClockSettings& s) { s.OldX = 17; }},

@@ -466,6 +466,24 @@ TEST(QtSessionEnd, TheClocksOwnQuitIsNotASecondEnd) {
     EXPECT_EQ(c.hive.commits, 1);
 }
 
+TEST(QtSessionEnd, ALostDisplaysExitSavesOnceAndAnyOtherExitNothing) {
+    QtClock c(30, 40, 48, 48);
+    SystemEvents& events = *c.backend.windows.events();
+    // The offscreen platform has no X connection to lose.
+    EXPECT_FALSE(events.DisplayLost());
+    events.OnProgramExit(false);
+    EXPECT_FALSE(c.window->destroyed());
+    EXPECT_EQ(c.hive.commits, 0);
+    c.window->MoveTo(70, 90);
+    events.OnProgramExit(true);
+    EXPECT_TRUE(c.window->destroyed());
+    EXPECT_EQ(c.hive.commits, 1);
+    EXPECT_EQ(c.hive.Dword("NowX"), 70);
+    EXPECT_EQ(c.hive.Dword("NowY"), 90);
+    events.OnProgramExit(true);
+    EXPECT_EQ(c.hive.commits, 1);
+}
+
 TEST(QtTimer, TheMinuteTimerFiresTheTimerMessage) {
     // The timer message shows by its alarm check: alarms due this minute and
     // the next open their notification boxes.

@@ -16,10 +16,14 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
 
 namespace sorika::qt {
 
@@ -33,6 +37,20 @@ void OnTerminationSignal(int signal) {
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
     errno = saved;
+}
+
+// The running clock's events and the GUI thread, for the exit handler.
+SystemEvents* g_runningEvents = nullptr;
+std::thread::id g_guiThread;
+
+// Registered with atexit once a clock runs.  Only an exit() on the GUI
+// thread counts: the xcb plugin's comes from the event dispatch there, where
+// no clock handler is half way (a handler waits in a nested loop only under
+// a modal dialog, a menu or a message box, where a signal is delivered too).
+void AtProgramExit() {
+    SystemEvents* events = g_runningEvents;
+    if (events == nullptr || std::this_thread::get_id() != g_guiThread) return;
+    events->OnProgramExit(events->DisplayLost());
 }
 
 COLORREF FromQColor(const QColor& c) {
@@ -185,6 +203,11 @@ SystemEvents::SystemEvents(QtClockWindow& window) : window_(window) {
 
     WatchScreens();
 
+    connection_ = ToolkitConnection();
+    g_runningEvents = this;
+    g_guiThread = std::this_thread::get_id();
+    [[maybe_unused]] static const bool exitHandled = std::atexit(AtProgramExit) == 0;
+
     // The session manager's quit ends the loop without the clock asking.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!quitRequested_ && !window_.destroyed()) window_.Deliver(msg::EndSession{true});
@@ -192,6 +215,7 @@ SystemEvents::SystemEvents(QtClockWindow& window) : window_(window) {
 }
 
 SystemEvents::~SystemEvents() {
+    if (g_runningEvents == this) g_runningEvents = nullptr;
     signalNotifier_.reset();
     timeNotifier_.reset();
     if (timeFd_ >= 0) ::close(timeFd_);
@@ -230,6 +254,14 @@ void SystemEvents::OnSignal() {
     while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
     }
     if (!window_.destroyed()) window_.Deliver(msg::EndSession{true});
+}
+
+bool SystemEvents::DisplayLost() const {
+    return connection_ != nullptr && xcb_connection_has_error(connection_) != 0;
+}
+
+void SystemEvents::OnProgramExit(bool displayLost) {
+    if (displayLost && !window_.destroyed()) window_.Deliver(msg::EndSession{true});
 }
 
 void SystemEvents::ArmTimeChange() {

@@ -9,8 +9,9 @@
 // - PointerInput: QCursor::pos and the keyboard's real Shift state;
 // - LocalClock: the system's local time;
 // - MessageBoxes: QMessageBox, modal, OK only, as wide as its text;
-// - the session's end (SIGTERM, SIGHUP, SIGINT through a self-pipe, and the
-//   session manager's quit) as the session-ending message, changes of
+// - the session's end (SIGTERM, SIGHUP, SIGINT through a self-pipe, the
+//   session manager's quit, and the loss of the X connection, on which the
+//   toolkit ends the program) as the session-ending message, changes of
 //   the system clock (a timerfd with TFD_TIMER_CANCEL_ON_SET) as the
 //   time-change message, and changes of the screens as the display-change
 //   message.
@@ -29,6 +30,7 @@
 #include "platform/qt/qt_window.h"
 
 class QSocketNotifier;
+struct xcb_connection_t;
 
 namespace sorika::qt {
 
@@ -85,6 +87,15 @@ public:
     // The quit came from the clock itself (its destroy message).
     void QuitRequested() { quitRequested_ = true; }
 
+    // The program is ending through exit() while the clock runs.  Qt's xcb
+    // plugin does that from the GUI thread's event dispatch when the X
+    // connection breaks (the server killed, crashed or gone with the
+    // session): displayLost then, and that is the end of the session, as
+    // SIGTERM is.  The exit status stays the toolkit's.
+    void OnProgramExit(bool displayLost);
+    // Whether the toolkit's X connection has broken (never off X11).
+    bool DisplayLost() const;
+
 private:
     void OnSignal();
     void OnTimeChange();
@@ -96,6 +107,7 @@ private:
     bool quitRequested_ = false;
     bool displayChangeQueued_ = false;
     int timeFd_ = -1;
+    xcb_connection_t* connection_ = nullptr;  // the toolkit's, on X11
     std::unique_ptr<QSocketNotifier> signalNotifier_;
     std::unique_ptr<QSocketNotifier> timeNotifier_;
 };
@@ -112,6 +124,7 @@ public:
     void PostQuit(int code) override;
 
     QtClockWindow* window() const { return window_.get(); }
+    SystemEvents* events() const { return events_.get(); }
 
 private:
     const SystemMetrics& metrics_;
