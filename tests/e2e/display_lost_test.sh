@@ -27,7 +27,7 @@ drag() {
   write_settings NowX=300 NowY=200 width=48 height=48
   start_clock
   xdotool mousemove 324 224 mousedown 1 mousemove 340 230 mousemove 380 250 mousemove 424 274 mouseup 1
-  poll 100 at_place 400 250 || fail "the drag did not move the clock: $WX $WY"
+  poll at_place 400 250 || fail "the drag did not move the clock: $WX $WY"
 }
 drag_saved() {
   expect_eq "$(setting NowX) $(setting NowY)" "400 250" "saved place $1"
@@ -73,7 +73,7 @@ for row in "${cases[@]}"; do
     xvfb-*) kill -"${end#xvfb-}" "$XVFB_PID" ;;
     clock-*) kill -"${end#clock-}" "$CLOCK_PID" ;;
   esac
-  poll 200 clock_gone || fail "the clock did not end: $what"
+  poll clock_gone || fail "the clock did not end: $what"
   status=0
   wait "$CLOCK_PID" || status=$?
   CLOCK_PID=

@@ -134,15 +134,3 @@ face_is() {
 expect_eq() {
   [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"
 }
-
-# Runs COMMAND with its arguments every tenth of a second until it succeeds,
-# at most TENTHS times; fails when it never did.
-poll() {
-  local tenths=$1 i
-  shift
-  for i in $(seq 1 "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
