@@ -112,8 +112,8 @@ public:
         real().SplitPath(p, f, n);
     }
     bool MakeDirectories(const std::string& p) override { return real().MakeDirectories(p); }
-    int CreateTemporary(const std::string& d, const std::string& p, std::string& out) override {
-        return real().CreateTemporary(d, p, out);
+    int CreateTemporary(const std::string& d, const std::string& p, unsigned m, std::string& out) override {
+        return real().CreateTemporary(d, p, m, out);
     }
     bool SetMode(int h, unsigned m) override { return real().SetMode(h, m); }
     bool Write(int h, const char* data, std::size_t size) override {
@@ -128,7 +128,7 @@ public:
     }
     bool Remove(const std::string& p) override { return real().Remove(p); }
     bool SyncDirectory(const std::string& p) override { return real().SyncDirectory(p); }
-    void RemoveOrphans(const std::string& d, const std::string& p) override { real().RemoveOrphans(d, p); }
+    void RemoveOrphans(const std::string& d, const TemporaryNames& t) override { real().RemoveOrphans(d, t); }
     std::string LastError() const override { return real().LastError(); }
 
 private:
@@ -200,11 +200,11 @@ TEST_F(DesignFilesTest, SplitsWindowsPaths) {
 
 TEST_F(DesignFilesTest, OrphansGoButAHeldTemporaryStays) {
     std::string held;
-    const int handle = Win32FileLayer().CreateTemporary(folder_, ".a.srk.", held);
+    const int handle = Win32FileLayer().CreateTemporary(folder_, ".a.srk.", 0666, held);
     ASSERT_GE(handle, 0);
     Put(Path(".a.srk.cutoff"), "left by a save that was cut off");
     Put(Path("a.srk"), "the design");
-    Win32FileLayer().RemoveOrphans(folder_, ".a.srk.");
+    Win32FileLayer().RemoveOrphans(folder_, NamesStartingWith(".a.srk."));
     const std::string heldName = held.substr(held.find_last_of('\\') + 1);
     EXPECT_EQ(Names(), (std::set<std::string>{"a.srk", heldName}));
     EXPECT_TRUE(Win32FileLayer().Close(handle));
