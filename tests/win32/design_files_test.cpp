@@ -210,6 +210,36 @@ TEST_F(DesignFilesTest, OrphansGoButAHeldTemporaryStays) {
     EXPECT_TRUE(Win32FileLayer().Close(handle));
 }
 
+// A save clears the temporary files saves that were cut off left in its
+// folder (its own short names and the older ".NAME.srk." ones); one still
+// open in a save stays, and so does every other file.
+TEST_F(DesignFilesTest, ASaveRemovesTheTemporaryFilesNobodyHolds) {
+    std::string held;
+    const int handle = Win32FileLayer().CreateTemporary(folder_, ".sorika-", 0666, held);
+    ASSERT_GE(handle, 0);
+    for (const char* name : {".sorika-0123abcd", ".old.srk.89abcdef", ".sorika-notes", "notes.txt"})
+        Put(Path(name), "left behind");
+    record_.pattern = Pattern::Target1;
+    std::string reason;
+    ASSERT_TRUE(WriteDesignFile(Win32FileLayer(), Path("look.srk"), record_, bmpFile_, &reason)) << reason;
+    const std::string heldName = held.substr(held.find_last_of('\\') + 1);
+    EXPECT_EQ(Names(), (std::set<std::string>{".sorika-notes", "look.srk", "notes.txt", heldName}));
+    EXPECT_TRUE(Win32FileLayer().Close(handle));
+}
+
+// A save that fails gives the system's words for why (FormatMessage's),
+// not a bare number.
+TEST_F(DesignFilesTest, AFailedSaveGivesTheSystemsReason) {
+    record_.pattern = Pattern::Target1;
+    for (const std::string& path : {Path("missing\\look.srk"), folder_ + "\\sub"}) {
+        SCOPED_TRACE(path);
+        std::string reason;
+        EXPECT_FALSE(WriteDesignFile(Win32FileLayer(), path, record_, bmpFile_, &reason));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_NE(reason.rfind("error ", 0), 0u) << reason;
+    }
+}
+
 TEST(FileDialogRecord, IsFilledAsTheDesignFilesAsk) {
     for (const FileDialogKind kind : {FileDialogKind::Save, FileDialogKind::Open}) {
         win32::FileDialogRecord record;
