@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -471,6 +472,7 @@ TEST(DesignDialog, SaveAndLoadGoThroughTheFileDialogOwnedByTheDialog) {
     EXPECT_EQ(files.runs[0].suffix, "srk");
     const RecordBytes<DesignRecord> saved = ToBytes(SomeDesign());
     EXPECT_EQ(testing::ReadText(dir / "mine.srk"), std::string(saved.begin(), saved.end()));
+    EXPECT_TRUE(o.c.fake.messageBoxes.shown.empty()) << "a save that worked says nothing";
 
     // Change everything, then load it back: the controls show it again.
     o.Click(kShapeThinLine);
@@ -498,6 +500,57 @@ TEST(DesignDialog, SaveAndLoadGoThroughTheFileDialogOwnedByTheDialog) {
     o.Click(kLoadDesignButton);
     EXPECT_EQ(o.design().handShape, HandShape::Triangle);
     EXPECT_EQ(testing::ReadText(dir / "mine.srk"), std::string(saved.begin(), saved.end()));
+}
+
+// A save that fails says so in a warning box over the design dialog, with
+// the file's name and the system's reason; the old file stays whole.
+TEST(DesignDialog, AFailedSaveSaysSoOverTheDialogWithTheFileAndTheReason) {
+    struct Case {
+        const char* what;
+        std::string name;
+        const char* failing;  // a call the file layer refuses, or none
+        std::string reason;
+        bool permissions = false;  // shown only where permission bits hold (not for root)
+    };
+    const Case cases[] = {
+        {"a folder where the file should be", "folder.srk", "", std::strerror(EISDIR)},
+        {"a folder that does not exist", "missing/d.srk", "", std::strerror(ENOENT)},
+        {"a name too long for the folder", std::string(256, 'n'), "", std::strerror(ENAMETOOLONG)},
+        {"a full disk", "old.srk", "Write", "refused by the test"},
+        {"a read-only folder", "read-only/old.srk", "", std::strerror(EACCES), true},
+        {"a file this user may not write", "locked.srk", "", std::strerror(EACCES), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.permissions && ::geteuid() == 0) continue;  // permission bits do not stop root
+        ScratchDir dir;
+        ASSERT_EQ(::mkdir((dir / "folder.srk").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir / "read-only").c_str(), 0700), 0);
+        for (const std::string& old : {dir / "old.srk", dir / "read-only/old.srk", dir / "locked.srk"})
+            testing::WriteText(old, "old");
+        ASSERT_EQ(::chmod((dir / "locked.srk").c_str(), 0444), 0);
+        ASSERT_EQ(::chmod((dir / "read-only").c_str(), 0500), 0);
+        OpenDialog o;
+        testing::ScriptedFileLayer files;
+        files.failing = c.failing;
+        o.c.clock.platform.files = &files;
+        o.c.fake.fileDialogs.path = dir / c.name;
+        o.Click(kSaveDesignButton);
+        ASSERT_EQ(o.c.fake.messageBoxes.shown.size(), 1u);
+        const auto& box = o.c.fake.messageBoxes.shown[0];
+        EXPECT_EQ(box.dialog, &o.host());
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.title, "SORIKA");
+        EXPECT_EQ(box.icon, MessageIcon::Warning);
+        EXPECT_EQ(box.text,
+                  "デザインファイルを保存できませんでした。\n\n" + (dir / c.name) + "\n" + c.reason);
+        for (const std::string& old : {dir / "old.srk", dir / "read-only/old.srk", dir / "locked.srk"})
+            EXPECT_EQ(testing::ReadText(old), "old");
+        ::chmod((dir / "read-only").c_str(), 0700);
+        EXPECT_EQ(dir.Names(),
+                  (std::vector<std::string>{"folder.srk", "locked.srk", "old.srk", "read-only"}));
+        EXPECT_EQ(dir.Names("read-only"), std::vector<std::string>{"old.srk"});
+    }
 }
 
 // A platform with file dialogs but no file layer: the chosen file is

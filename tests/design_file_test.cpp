@@ -1,15 +1,24 @@
 // Design files: the 36- and 296-byte layouts, short and long files, paths
-// without a NUL, files that are no regular files, and saves that fail half
-// way.
+// without a NUL, files that are no regular files, saves that fail half way
+// and say why, the temporary files of saves cut off, permission bits,
+// links and long names.
 #include "files/design_file.h"
 #include "platform/posix/reg_file_layer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <random>
+#include <thread>
 
 #include "settings_test_support.h"
 
@@ -249,10 +258,194 @@ TEST(DesignFileSave, KeepsTheModeOfTheFileItReplacesAndALinkStaysALink) {
     ASSERT_EQ(::stat((dir / "real.srk").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadText(dir / "real.srk").size(), 36u);
-    // A new file: readable by all, written by its owner.
-    ASSERT_TRUE(WriteDesignFile(PosixFileLayer(), dir / "new.srk", Design(Pattern::Target1), path.bytes));
-    ASSERT_EQ(::stat((dir / "new.srk").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : ~0u;
+}
+
+// A new file takes 0666 less the umask, as any document the user makes; a
+// replaced one keeps its bits, whatever the umask.
+TEST(DesignFileSave, ANewFileTakesTheUmaskAReplacedOneKeepsItsBits) {
+    const Path path("");
+    struct Case {
+        mode_t umask;
+        unsigned created;
+    };
+    for (const Case& c : {Case{027, 0640}, Case{002, 0664}, Case{022, 0644}, Case{077, 0600}}) {
+        SCOPED_TRACE(c.umask);
+        ScratchDir dir;
+        WriteText(dir / "old.srk", "old");
+        ASSERT_EQ(::chmod((dir / "old.srk").c_str(), 0604), 0);
+        const mode_t before = ::umask(c.umask);
+        const bool created =
+            WriteDesignFile(PosixFileLayer(), dir / "new.srk", Design(Pattern::Target1), path.bytes);
+        const bool replaced =
+            WriteDesignFile(PosixFileLayer(), dir / "old.srk", Design(Pattern::Target1), path.bytes);
+        ::umask(before);
+        ASSERT_TRUE(created && replaced);
+        EXPECT_EQ(ModeOf(dir / "new.srk"), c.created);
+        EXPECT_EQ(ModeOf(dir / "old.srk"), 0604u);
+        EXPECT_EQ(ReadText(dir / "old.srk").size(), 36u);
+    }
+}
+
+// A link whose file does not exist yet: the file is made where the link
+// points, in that folder, and the link stays a link.
+TEST(DesignFileSave, ADanglingLinkGetsItsFileAndStaysALink) {
+    const Path path("");
+    struct Case {
+        const char* points;  // what the link says
+        const char* file;    // the file made, from the scratch folder
+    };
+    const Case cases[] = {
+        {"real.srk", "real.srk"},
+        {"sub/real.srk", "sub/real.srk"},
+        {"../save/sub/real.srk", "sub/real.srk"},
+        {"chain.srk", "sub/end.srk"},  // a link to a link that dangles
+        {"", "abs/real.srk"},          // absolute: filled in below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScratchDir scratch;
+        const std::string dir = scratch / "save";
+        ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((dir + "/abs").c_str(), 0700), 0);
+        ASSERT_EQ(::symlink("sub/end.srk", (dir + "/chain.srk").c_str()), 0);
+        const std::string points = *c.points != '\0' ? std::string(c.points) : dir + "/" + c.file;
+        ASSERT_EQ(::symlink(points.c_str(), (dir + "/link.srk").c_str()), 0);
+        ASSERT_TRUE(
+            WriteDesignFile(PosixFileLayer(), dir + "/link.srk", Design(Pattern::Target1), path.bytes));
+        EXPECT_EQ(ReadText(dir + "/" + c.file), StoredDesign(Pattern::Target1));
+        struct stat st {};
+        ASSERT_EQ(::lstat((dir + "/link.srk").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        ASSERT_EQ(::lstat((dir + "/" + c.file).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        // Nothing left beside the link or beside the file.
+        for (const std::string& sub : {std::string("save"), std::string("save/sub"), std::string("save/abs")})
+            for (const std::string& name : scratch.Names(sub))
+                EXPECT_NE(name[0], '.') << sub << "/" << name;
+    }
+}
+
+// The temporary file has a short name of its own, so every name the folder
+// takes saves; a name too long for the folder says why.
+TEST(DesignFileSave, ANameOfUpTo255BytesSaves) {
+    const Path path("");
+    for (const std::size_t length : {250u, 251u, 255u}) {
+        SCOPED_TRACE(length);
+        ScratchDir dir;
+        const std::string name = std::string(length - 4, 'n') + ".srk";
+        std::string reason;
+        EXPECT_TRUE(
+            WriteDesignFile(PosixFileLayer(), dir / name, Design(Pattern::Target1), path.bytes, &reason))
+            << reason;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{name});
+    }
+}
+
+// A save that fails says why, in the system's words, and leaves the old file
+// (or nothing) as it was.
+TEST(DesignFileSave, AFailedSaveGivesTheSystemsReason) {
+    const Path path("");
+    struct Case {
+        const char* what;
+        std::string name;
+        const char* failing;  // a call the layer refuses, or none
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder where the file should be", "folder.srk", "", std::strerror(EISDIR)},
+        {"a folder that does not exist", "missing/d.srk", "", std::strerror(ENOENT)},
+        {"a name too long for the folder", std::string(252, 'n') + ".srk", "", std::strerror(ENAMETOOLONG)},
+        {"a full disk", "old.srk", "Write", "refused by the test"},
+        {"a rename that fails", "old.srk", "Rename", "refused by the test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        ASSERT_EQ(::mkdir((dir / "folder.srk").c_str(), 0700), 0);
+        WriteText(dir / "old.srk", "old");
+        const std::vector<std::string> before = dir.Names();
+        ScriptedFileLayer files;
+        files.failing = c.failing;
+        std::string reason;
+        EXPECT_FALSE(WriteDesignFile(files, dir / c.name, Design(Pattern::Target1), path.bytes, &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(ReadText(dir / "old.srk"), "old");
+        EXPECT_EQ(dir.Names(), before);
+    }
+}
+
+// A save clears the temporary files that saves cut off left in its folder,
+// today's short names and the older ".NAME.srk.XXXXXX" ones; a file some
+// save still holds stays, and so does every other file.
+TEST(DesignFileSave, RemovesTheTemporaryFilesNoProcessHolds) {
+    struct Case {
+        const char* name;
+        bool held;
+        bool stays;
+    };
+    const Case cases[] = {
+        {".sorika-a1B2c3", false, false},    {".sorika-0123abcd", false, false},
+        {".sorika-Held42", true, true},      {".old.srk.Xy12Zq", false, false},
+        {".x y.srk.9f8e7d6c", false, false}, {".old.srk.heLd99", true, true},
+        {".sorika-notes", false, true},      {".sorika-", false, true},
+        {".bashrc.backup", false, true},     {".srk.abcdef", false, true},
+        {"old.srk.abcdef", false, true},     {".old.srk.abc", false, true},
+        {".old.srk.ab-def", false, true},    {"other.srk", false, true},
+        {"notes.txt", false, true},
+    };
+    ScratchDir dir;
+    std::vector<int> holds;
+    std::vector<std::string> staying{"d.srk"};
+    for (const Case& c : cases) {
+        WriteText(dir / c.name, "left behind");
+        if (c.stays) staying.push_back(c.name);
+        if (!c.held) continue;
+        holds.push_back(::open((dir / c.name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(holds.back(), LOCK_EX | LOCK_NB), 0) << c.name;
+    }
+    ASSERT_EQ(::mkdir((dir / ".sorika-dir123").c_str(), 0700), 0);  // no regular file
+    staying.push_back(".sorika-dir123");
+    std::sort(staying.begin(), staying.end());
+    ASSERT_TRUE(WriteDesignFile(PosixFileLayer(), dir / "d.srk", Design(Pattern::Target1), Path("").bytes));
+    EXPECT_EQ(dir.Names(), staying);
+    for (const int fd : holds)
+        ::close(fd);
+}
+
+TEST(DesignFileSave, ASavingProcessKilledAtAnyMomentLeavesAWholeFileAndTheNextSaveClearsUp) {
+    // The child saves two designs in turn as fast as it can; each kill must
+    // leave one of the two whole files.
+    ScratchDir dir;
+    const std::string target = dir / "d.srk";
+    const Path picture("/a/picture/path/long/enough/to/show/a/torn/file.bmp");
+    const std::string a = StoredDesign(Pattern::Target1);
+    const std::string b = StoredDesign(Pattern::Bitmap) + Bytes(picture.bytes, kPathBytes);
+    WriteText(target, a);
+    std::mt19937 random(20240602);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < 100000; ++i)
+                WriteDesignFile(PosixFileLayer(), target,
+                                Design(i % 2 == 0 ? Pattern::Bitmap : Pattern::Target1), picture.bytes);
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = ReadText(target);
+        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    }
+    ASSERT_TRUE(WriteDesignFile(PosixFileLayer(), target, Design(Pattern::Target1), picture.bytes));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"d.srk"});
 }
 
 }  // namespace

@@ -215,12 +215,17 @@ public:
         std::string text;
         std::string title;
         MessageIcon icon;
+        DialogHost* dialog = nullptr;  // the owner when a dialog owns the box
     };
     std::vector<Shown> shown;
     // Runs while the box is open (the clock's messages keep coming).
     std::function<void()> whileOpen;
     void Show(ClockWindow* owner, std::string_view text, std::string_view title, MessageIcon icon) override {
         shown.push_back({owner, std::string(text), std::string(title), icon});
+        if (whileOpen) whileOpen();
+    }
+    void Show(DialogHost& owner, std::string_view text, std::string_view title, MessageIcon icon) override {
+        shown.push_back({nullptr, std::string(text), std::string(title), icon, &owner});
         if (whileOpen) whileOpen();
     }
 };

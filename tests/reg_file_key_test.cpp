@@ -144,16 +144,16 @@ TEST_F(KeyFile, AStartRemovesTheTemporaryFilesNoClockHolds) {
 TEST(TemporaryFile, IsLockedWhileItsSaveRuns) {
     ScratchDir dir;
     std::string name;
-    const int handle = PosixFileLayer().CreateTemporary(dir.path(), "SORIKA.reg.tmp-", name);
+    const int handle = PosixFileLayer().CreateTemporary(dir.path(), "SORIKA.reg.tmp-", 0600, name);
     ASSERT_GE(handle, 0);
     const int other = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
-    PosixFileLayer().RemoveOrphans(dir.path(), "SORIKA.reg.tmp-");
+    PosixFileLayer().RemoveOrphans(dir.path(), NamesStartingWith("SORIKA.reg.tmp-"));
     EXPECT_TRUE(testing::Exists(name));
     PosixFileLayer().Close(handle);
     EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     ::close(other);
-    PosixFileLayer().RemoveOrphans(dir.path(), "SORIKA.reg.tmp-");
+    PosixFileLayer().RemoveOrphans(dir.path(), NamesStartingWith("SORIKA.reg.tmp-"));
     EXPECT_FALSE(testing::Exists(name));
 }
 

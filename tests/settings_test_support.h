@@ -96,9 +96,10 @@ public:
     bool MakeDirectories(const std::string& path) override {
         return !Refuse("MakeDirectories") && real().MakeDirectories(path);
     }
-    int CreateTemporary(const std::string& directory, const std::string& prefix, std::string& path) override {
+    int CreateTemporary(const std::string& directory, const std::string& prefix, unsigned mode,
+                        std::string& path) override {
         if (Refuse("CreateTemporary")) return -1;
-        return real().CreateTemporary(directory, prefix, path);
+        return real().CreateTemporary(directory, prefix, mode, path);
     }
     bool SetMode(int handle, unsigned mode) override {
         return !Refuse("SetMode") && real().SetMode(handle, mode);
@@ -132,8 +133,8 @@ public:
         return !Refuse("SyncDirectory") && real().SyncDirectory(path);
     }
 
-    void RemoveOrphans(const std::string& directory, const std::string& prefix) override {
-        if (!Refuse("RemoveOrphans")) real().RemoveOrphans(directory, prefix);
+    void RemoveOrphans(const std::string& directory, const TemporaryNames& isTemporary) override {
+        if (!Refuse("RemoveOrphans")) real().RemoveOrphans(directory, isTemporary);
     }
     std::string LastError() const override { return refused_ ? "refused by the test" : real().LastError(); }
 

@@ -1,6 +1,7 @@
 #include "dialogs/design_dialog.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -26,6 +27,10 @@ constexpr SysColour kDefaultColours[] = {
     SysColour::ButtonFace, SysColour::Window,     SysColour::ActiveCaption, SysColour::Background,
     SysColour::WindowText, SysColour::WindowText, SysColour::ButtonFace,
 };
+
+// Said over the dialog when a design file cannot be saved, followed by the
+// file's name and the system's reason.
+constexpr std::string_view kSaveFailedText = "デザインファイルを保存できませんでした。";
 
 // ShowDesign keeps in the dialog's user data how many pattern names the list
 // holds, so it fills the list once.
@@ -96,9 +101,7 @@ bool RunCommand(Clock& clock, DialogHost& dialog, const dlg::Command& m) {
             record.pattern =
                 static_cast<Pattern>(static_cast<std::uint8_t>(dialog.ComboSelection(kPatternList)));
             return true;
-        case kSaveDesignButton:
-            SaveDesignFile(clock, dialog, record);
-            return true;
+        case kSaveDesignButton: SaveDesignFile(clock, dialog, record); return true;
         case kLoadDesignButton:
             LoadDesignFile(clock, dialog, record);
             dialog.RedrawAll();
@@ -190,7 +193,13 @@ void ChooseDesignColour(Clock& clock, DialogHost& dialog, int index) {
 void SaveDesignFile(Clock& clock, DialogHost& dialog, const DesignRecord& record) {
     const auto path = clock.platform.fileDialogs->ChooseFile(
         dialog, {FileDialogKind::Save, kDesignFileFilter, kDesignFileSuffix});
-    if (path) WriteDesignFile(*clock.platform.files, *path, record, clock.settings.BmpFile);
+    if (!path) return;
+    std::string reason;
+    if (WriteDesignFile(*clock.platform.files, *path, record, clock.settings.BmpFile, &reason)) return;
+    std::string text(kSaveFailedText);
+    text.append("\n\n").append(*path);
+    if (!reason.empty()) text.append("\n").append(reason);
+    clock.platform.messageBoxes.Show(dialog, text, "SORIKA", MessageIcon::Warning);
 }
 
 void LoadDesignFile(Clock& clock, DialogHost& dialog, DesignRecord& record) {

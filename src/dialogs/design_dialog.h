@@ -70,7 +70,9 @@ void ChooseDesignColour(Clock& clock, DialogHost& dialog, int index);
 
 // The design file buttons: the platform's file dialog over the dialog, then
 // the live record (with BmpFile for the picture pattern) written to the
-// file, or read from it and shown in the controls.  Nothing is reported.
+// file, or read from it and shown in the controls.  A save that fails says
+// so in a warning box over the dialog, titled "SORIKA", with the file's
+// name and the system's reason; a load that fails says nothing.
 void SaveDesignFile(Clock& clock, DialogHost& dialog, const DesignRecord& record);
 void LoadDesignFile(Clock& clock, DialogHost& dialog, DesignRecord& record);
 

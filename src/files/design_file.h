@@ -29,12 +29,19 @@ constexpr std::string_view kDesignFileSuffix = "srk";
 std::string DesignFileBytes(const DesignRecord& record, const char (&bmpFile)[kPathBytes]);
 
 // Writes the design file at `path`, replacing any file of that name without
-// asking.  The bytes go to a new file in the same folder, which then takes
-// the name in one step, so a write that fails half-way leaves the old file
-// whole.  A file that is there but is no regular file, or may not be
-// written, is left alone.  True when the file now holds the design.
+// asking.  The bytes go to a new file of the clock's own short name
+// (".sorika-" and a random tail) in the same folder, held while it is
+// written, which then takes the name in one step, so a write that fails
+// half-way leaves the old file whole.  The temporary files of earlier saves
+// in that folder that no process holds are removed first (".sorika-TAG",
+// and ".NAME.srk.TAG" of older saves).  A replaced file keeps its
+// permission bits; a new one takes 0666 less the umask.  A symbolic link
+// stays and the file it names is written, created when it does not exist.
+// A file that is there but is no regular file, or may not be written, is
+// left alone.  True when the file now holds the design; on failure
+// `reason`, when given, gets the system's words for why.
 bool WriteDesignFile(RegFileLayer& files, const std::string& path, const DesignRecord& record,
-                     const char (&bmpFile)[kPathBytes]);
+                     const char (&bmpFile)[kPathBytes], std::string* reason = nullptr);
 
 // Reads the design file at `path` into `record` and, when the pattern read
 // is the picture, into `bmpFile`.  A path that is no regular file (a folder,

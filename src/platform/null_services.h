@@ -87,7 +87,7 @@ public:
         name = path;
     }
     bool MakeDirectories(const std::string&) override { return false; }
-    int CreateTemporary(const std::string&, const std::string&, std::string& path) override {
+    int CreateTemporary(const std::string&, const std::string&, unsigned, std::string& path) override {
         path.clear();
         return -1;
     }
@@ -96,10 +96,12 @@ public:
     bool Sync(int) override { return false; }
     bool Close(int) override { return false; }
     bool Rename(const std::string&, const std::string&) override { return false; }
-    PublishStatus PublishNew(const std::string&, const std::string&) override { return PublishStatus::Failed; }
+    PublishStatus PublishNew(const std::string&, const std::string&) override {
+        return PublishStatus::Failed;
+    }
     bool Remove(const std::string&) override { return false; }
     bool SyncDirectory(const std::string&) override { return false; }
-    void RemoveOrphans(const std::string&, const std::string&) override {}
+    void RemoveOrphans(const std::string&, const TemporaryNames&) override {}
     std::string LastError() const override { return "no file system is available"; }
 };
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace sorika {
 
@@ -32,10 +34,11 @@ public:
     // durable in its parent.
     virtual bool MakeDirectories(const std::string& path) = 0;
 
-    // A new, empty, private file in `directory` whose name starts with
-    // `prefix`, held (locked) by this process until Close; its handle, or
-    // -1.  `path` gets its name.
-    virtual int CreateTemporary(const std::string& directory, const std::string& prefix,
+    // A new, empty file in `directory` whose name starts with `prefix`,
+    // created with the permission bits `mode` less the process's umask and
+    // held (locked) by this process until Close; its handle, or -1.  `path`
+    // gets its name.
+    virtual int CreateTemporary(const std::string& directory, const std::string& prefix, unsigned mode,
                                 std::string& path) = 0;
     virtual bool SetMode(int handle, unsigned mode) = 0;
     // Writes all `size` bytes.
@@ -53,16 +56,23 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     // Makes the folder's entries durable (fsync of the folder).
     virtual bool SyncDirectory(const std::string& path) = 0;
-    // Removes the regular files of `directory` whose names start with
-    // `prefix` that no process holds: the temporary files of saves that were
+    // Which names in a folder are the clock's temporary files.
+    using TemporaryNames = std::function<bool(const std::string& name)>;
+    // Removes the regular files of `directory` whose names `isTemporary`
+    // takes that no process holds: the temporary files of saves that were
     // cut off.  A temporary file is held from its creation until its handle
     // is closed (CreateTemporary locks it), so a save running in another
     // clock keeps its file.
-    virtual void RemoveOrphans(const std::string& directory, const std::string& prefix) = 0;
+    virtual void RemoveOrphans(const std::string& directory, const TemporaryNames& isTemporary) = 0;
 
     // Why the last call that failed failed, in the system's words ("No
     // space left on device"); empty when none failed.
     virtual std::string LastError() const = 0;
 };
+
+// The names that start with `prefix`.
+inline RegFileLayer::TemporaryNames NamesStartingWith(std::string prefix) {
+    return [prefix = std::move(prefix)](const std::string& name) { return name.starts_with(prefix); };
+}
 
 }  // namespace sorika

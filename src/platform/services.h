@@ -60,7 +60,9 @@ public:
     virtual int MinTrackHeight() const { return 2 * FrameHeight() + 8; }
 };
 
-enum class MessageIcon { None, Error, Information };
+class DialogHost;
+
+enum class MessageIcon { None, Error, Warning, Information };
 
 class MessageBoxes {
 public:
@@ -69,6 +71,9 @@ public:
     // no owner it belongs to no window.
     virtual void Show(ClockWindow* owner, std::string_view text, std::string_view title,
                       MessageIcon icon) = 0;
+    // The same box owned by an open dialog, above it and keeping it from
+    // input until the box is closed.
+    virtual void Show(DialogHost& owner, std::string_view text, std::string_view title, MessageIcon icon) = 0;
 };
 
 }  // namespace sorika

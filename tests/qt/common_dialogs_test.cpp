@@ -1,11 +1,12 @@
-// The design dialog's place, and the colour chooser and the file dialogs on
-// Qt (offscreen), each run modally over an open dialog and answered as a
-// user would.
+// The design dialog's place, and the colour chooser, the file dialogs and a
+// message box on Qt (offscreen), each run modally over an open dialog and
+// answered as a user would.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -145,6 +146,31 @@ TEST(QtColourChooser, StartsAtTheColourAndKeepsTheCustomColours) {
     EXPECT_FALSE(chooser.ChooseColour(*s.dialog, 0, custom));
     EXPECT_EQ(custom[8], MakeColorRef(5, 5, 5));
     EXPECT_EQ(custom[2], MakeColorRef(1, 2, 3));
+}
+
+// A box over a dialog (the failed design file save) belongs to the dialog
+// and shows the icon, the title and the text it is given.
+TEST(QtMessageBoxes, ABoxOverADialogBelongsToItWithItsIcon) {
+    OverAClock s;
+    const std::string text =
+        "デザインファイルを保存できませんでした。\n\n/tmp/a.srk\nNo space left on device";
+    QWidget* parent = nullptr;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, shown;
+    Soon([&] {
+        auto* box = Visible<QMessageBox>();
+        ASSERT_TRUE(box);
+        parent = box->parentWidget();
+        icon = box->icon();
+        title = box->windowTitle();
+        shown = box->text();
+        box->accept();
+    });
+    QtMessageBoxes().Show(*s.dialog, text, "SORIKA", MessageIcon::Warning);
+    EXPECT_EQ(parent, s.dialog.get());
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(title, QStringLiteral("SORIKA"));
+    EXPECT_EQ(shown, QString::fromStdString(text));
 }
 
 TEST(QtFileDialogs, SaveAddsTheSuffixOpenWantsAnExistingFile) {

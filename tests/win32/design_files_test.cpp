@@ -112,8 +112,8 @@ public:
         real().SplitPath(p, f, n);
     }
     bool MakeDirectories(const std::string& p) override { return real().MakeDirectories(p); }
-    int CreateTemporary(const std::string& d, const std::string& p, std::string& out) override {
-        return real().CreateTemporary(d, p, out);
+    int CreateTemporary(const std::string& d, const std::string& p, unsigned m, std::string& out) override {
+        return real().CreateTemporary(d, p, m, out);
     }
     bool SetMode(int h, unsigned m) override { return real().SetMode(h, m); }
     bool Write(int h, const char* data, std::size_t size) override {
@@ -128,7 +128,7 @@ public:
     }
     bool Remove(const std::string& p) override { return real().Remove(p); }
     bool SyncDirectory(const std::string& p) override { return real().SyncDirectory(p); }
-    void RemoveOrphans(const std::string& d, const std::string& p) override { real().RemoveOrphans(d, p); }
+    void RemoveOrphans(const std::string& d, const TemporaryNames& t) override { real().RemoveOrphans(d, t); }
     std::string LastError() const override { return real().LastError(); }
 
 private:
@@ -200,14 +200,44 @@ TEST_F(DesignFilesTest, SplitsWindowsPaths) {
 
 TEST_F(DesignFilesTest, OrphansGoButAHeldTemporaryStays) {
     std::string held;
-    const int handle = Win32FileLayer().CreateTemporary(folder_, ".a.srk.", held);
+    const int handle = Win32FileLayer().CreateTemporary(folder_, ".a.srk.", 0666, held);
     ASSERT_GE(handle, 0);
     Put(Path(".a.srk.cutoff"), "left by a save that was cut off");
     Put(Path("a.srk"), "the design");
-    Win32FileLayer().RemoveOrphans(folder_, ".a.srk.");
+    Win32FileLayer().RemoveOrphans(folder_, NamesStartingWith(".a.srk."));
     const std::string heldName = held.substr(held.find_last_of('\\') + 1);
     EXPECT_EQ(Names(), (std::set<std::string>{"a.srk", heldName}));
     EXPECT_TRUE(Win32FileLayer().Close(handle));
+}
+
+// A save clears the temporary files saves that were cut off left in its
+// folder (its own short names and the older ".NAME.srk." ones); one still
+// open in a save stays, and so does every other file.
+TEST_F(DesignFilesTest, ASaveRemovesTheTemporaryFilesNobodyHolds) {
+    std::string held;
+    const int handle = Win32FileLayer().CreateTemporary(folder_, ".sorika-", 0666, held);
+    ASSERT_GE(handle, 0);
+    for (const char* name : {".sorika-0123abcd", ".old.srk.89abcdef", ".sorika-notes", "notes.txt"})
+        Put(Path(name), "left behind");
+    record_.pattern = Pattern::Target1;
+    std::string reason;
+    ASSERT_TRUE(WriteDesignFile(Win32FileLayer(), Path("look.srk"), record_, bmpFile_, &reason)) << reason;
+    const std::string heldName = held.substr(held.find_last_of('\\') + 1);
+    EXPECT_EQ(Names(), (std::set<std::string>{".sorika-notes", "look.srk", "notes.txt", heldName}));
+    EXPECT_TRUE(Win32FileLayer().Close(handle));
+}
+
+// A save that fails gives the system's words for why (FormatMessage's),
+// not a bare number.
+TEST_F(DesignFilesTest, AFailedSaveGivesTheSystemsReason) {
+    record_.pattern = Pattern::Target1;
+    for (const std::string& path : {Path("missing\\look.srk"), folder_ + "\\sub"}) {
+        SCOPED_TRACE(path);
+        std::string reason;
+        EXPECT_FALSE(WriteDesignFile(Win32FileLayer(), path, record_, bmpFile_, &reason));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_NE(reason.rfind("error ", 0), 0u) << reason;
+    }
 }
 
 TEST(FileDialogRecord, IsFilledAsTheDesignFilesAsk) {

@@ -39,7 +39,8 @@ std::string KeyPathOf(std::string_view subkey) {
 std::string WriteTemporary(RegFileLayer& files, const std::string& target, const std::string& text,
                            const unsigned* mode) {
     std::string temporary;
-    const int handle = files.CreateTemporary(ParentOf(target), TemporaryPrefix(target), temporary);
+    // A private file, until it takes the old file's bits.
+    const int handle = files.CreateTemporary(ParentOf(target), TemporaryPrefix(target), 0600, temporary);
     if (handle < 0) return {};
     if (mode != nullptr) files.SetMode(handle, *mode);  // a private file if this fails
     bool ok = files.Write(handle, text.data(), text.size()) && files.Sync(handle);
@@ -195,7 +196,8 @@ std::unique_ptr<SettingsKey> RegFileHive::CreateKey(std::string_view subkey, Key
     const std::string target = files_.ResolveLinks(path_);
     // Opening for reading is the start of a clock: temporary files of saves
     // that were cut off go, those of saves running elsewhere stay.
-    if (access == KeyAccess::Read) files_.RemoveOrphans(ParentOf(target), TemporaryPrefix(target));
+    if (access == KeyAccess::Read)
+        files_.RemoveOrphans(ParentOf(target), NamesStartingWith(TemporaryPrefix(target)));
     std::unique_ptr<SettingsKey> key = OpenKey(target, keyPath, access);
     if (key == nullptr && access == KeyAccess::Write) ReportUnsaved(target, files_.LastError());
     return key;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,25 @@ public:
     bool CanWrite(const std::string& path) override { return ::access(path.c_str(), W_OK) == 0 || Failed(); }
 
     std::string ResolveLinks(const std::string& path) override {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) return path;
-        return resolved;
+        // A link whose file does not exist yet is followed too, to the name
+        // it gives (relative to the link's folder), so that the file is
+        // created there and the link stays.
+        std::string current = path;
+        for (int hop = 0; hop < 40; ++hop) {
+            char resolved[PATH_MAX];
+            if (::realpath(current.c_str(), resolved) != nullptr) return resolved;
+            char target[PATH_MAX];
+            const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+            if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return current;
+            std::string next(target, static_cast<std::size_t>(n));
+            if (next[0] != '/') {
+                std::string folder, name;
+                SplitPath(current, folder, name);
+                next = folder + "/" + next;
+            }
+            current = next;
+        }
+        return current;
     }
 
     void SplitPath(const std::string& path, std::string& folder, std::string& name) const override {
@@ -103,17 +120,15 @@ public:
         return true;
     }
 
-    int CreateTemporary(const std::string& directory, const std::string& prefix, std::string& path) override {
+    int CreateTemporary(const std::string& directory, const std::string& prefix, unsigned mode,
+                        std::string& path) override {
         // The lock tells RemoveOrphans in another clock that this file is
         // in use.  Should that clock have removed the name in the moment
         // between the creation and the lock, the file is made anew.
         for (int attempt = 0; attempt < 8; ++attempt) {
-            std::string name = directory + "/" + prefix + "XXXXXX";
-            const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-            if (fd < 0) {
-                Failed();
-                return -1;
-            }
+            std::string name;
+            const int fd = CreateUnique(directory + "/" + prefix, mode, name);
+            if (fd < 0) return -1;
             struct stat held {
             }, named{};
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
@@ -180,12 +195,12 @@ public:
         return ok;
     }
 
-    void RemoveOrphans(const std::string& directory, const std::string& prefix) override {
+    void RemoveOrphans(const std::string& directory, const TemporaryNames& isTemporary) override {
         DIR* folder = ::opendir(directory.c_str());
         if (folder == nullptr) return;
         while (const dirent* entry = ::readdir(folder)) {
             const std::string name = entry->d_name;
-            if (name.compare(0, prefix.size(), prefix) != 0) continue;
+            if (!isTemporary(name)) continue;
             const std::string path = directory + "/" + name;
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
             if (fd < 0) continue;
@@ -201,6 +216,25 @@ public:
     std::string LastError() const override { return lastError_; }
 
 private:
+    // Creates a file named `stem` and six random letters or digits that did
+    // not exist, for reading and writing, with `mode` less the umask; its
+    // descriptor, or -1.
+    int CreateUnique(const std::string& stem, unsigned mode, std::string& name) {
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name = stem;
+            for (int i = 0; i < 6; ++i)
+                name.push_back(kLetters[pick(random_)]);
+            const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                  static_cast<mode_t>(mode));
+            if (fd >= 0) return fd;
+            if (errno != EEXIST) break;
+        }
+        Failed();
+        return -1;
+    }
+
     // Keeps the reason of a failure (errno's, or the given text); false.
     bool Failed(const char* reason = nullptr) {
         lastError_ = reason != nullptr ? reason : std::strerror(errno);
@@ -208,6 +242,7 @@ private:
     }
 
     std::string lastError_;
+    std::minstd_rand random_{std::random_device{}()};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -145,36 +146,53 @@ int MessageLineWidth(const QString& text, const QFont& font, int screenWidth) {
     return width <= screenWidth * 4 / 5 ? width : 0;
 }
 
-void QtMessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string_view title,
-                          MessageIcon icon) {
+namespace {
+
+// The box of both Show calls, owned by `parent` when it is not null.
+void ShowMessageBox(QWidget* parent, std::string_view text, std::string_view title, MessageIcon icon) {
     QMessageBox::Icon qicon = QMessageBox::NoIcon;
     if (icon == MessageIcon::Error) qicon = QMessageBox::Critical;
+    if (icon == MessageIcon::Warning) qicon = QMessageBox::Warning;
     if (icon == MessageIcon::Information) qicon = QMessageBox::Information;
-    QWidget* parent = dynamic_cast<QtClockWindow*>(owner);
-    QMessageBox box(qicon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(),
-                    QMessageBox::Ok, parent);
+    // On the heap: an owner destroyed while the box is open takes it along.
+    QPointer<QMessageBox> box =
+        new QMessageBox(qicon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                        QString(), QMessageBox::Ok, parent);
     const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(message);
     // The box grows to the text's line (Qt's own box would stop at half the
     // screen and break the line, inside a word if need be).
     const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 0;
-    for (QLabel* label : box.findChildren<QLabel*>()) {
+    for (QLabel* label : box->findChildren<QLabel*>()) {
         if (label->text() != message) continue;
         if (const int line = MessageLineWidth(message, label->font(), screenWidth); line > 0)
             label->setMinimumWidth(line);
     }
     if (parent != nullptr) {
-        // An owned box stays with the clock; one without an owner (the
+        // An owned box stays with its owner; one without an owner (the
         // start-up failure) is the program's only window and keeps its
         // taskbar entry, with the program's icon (the clock never painted).
-        ShowOnEveryDesktop(&box);
-        LimitToOwnedWindowFunctions(&box, true);
+        ShowOnEveryDesktop(box);
+        LimitToOwnedWindowFunctions(box, true);
     } else if (QApplication::windowIcon().isNull()) {
         SetProgramIcon();
     }
-    box.exec();
+    box->exec();
+    delete box;
+}
+
+}  // namespace
+
+void QtMessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string_view title,
+                          MessageIcon icon) {
+    ShowMessageBox(dynamic_cast<QtClockWindow*>(owner), text, title, icon);
+}
+
+void QtMessageBoxes::Show(DialogHost& owner, std::string_view text, std::string_view title,
+                          MessageIcon icon) {
+    ShowMessageBox(dynamic_cast<QWidget*>(&owner), text, title, icon);
 }
 
 // --- SystemEvents ------------------------------------------------------------

@@ -8,7 +8,8 @@
 //   any attached screen;
 // - PointerInput: QCursor::pos and the keyboard's real Shift state;
 // - LocalClock: the system's local time;
-// - MessageBoxes: QMessageBox, modal, OK only, as wide as its text;
+// - MessageBoxes: QMessageBox, modal, OK only, as wide as its text, owned
+//   by the clock window or by a dialog;
 // - the session's end (SIGTERM, SIGHUP, SIGINT through a self-pipe, the
 //   session manager's quit, and the loss of the X connection, on which the
 //   toolkit ends the program) as the session-ending message, changes of
@@ -74,6 +75,7 @@ int MessageLineWidth(const QString& text, const QFont& font, int screenWidth);
 class QtMessageBoxes final : public MessageBoxes {
 public:
     void Show(ClockWindow* owner, std::string_view text, std::string_view title, MessageIcon icon) override;
+    void Show(DialogHost& owner, std::string_view text, std::string_view title, MessageIcon icon) override;
 };
 
 // Turns the end of the session, changes of the system clock and changes of

@@ -108,8 +108,10 @@ public:
         return true;
     }
 
-    int CreateTemporary(const std::string& directory, const std::string& prefix, std::string& path) override {
-        // No sharing: the file is held until it is closed.
+    // No sharing: the file is held until it is closed.  It takes the
+    // permissions its folder gives, whatever `mode` says.
+    int CreateTemporary(const std::string& directory, const std::string& prefix, unsigned,
+                        std::string& path) override {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const unsigned tag = static_cast<unsigned>(::GetTickCount()) * 2654435761u +
                                  ::GetCurrentProcessId() + static_cast<unsigned>(attempt) + ++counter_;
@@ -187,17 +189,13 @@ public:
     // A move written through is on the disk with its folder entry.
     bool SyncDirectory(const std::string&) override { return true; }
 
-    void RemoveOrphans(const std::string& directory, const std::string& prefix) override {
+    void RemoveOrphans(const std::string& directory, const TemporaryNames& isTemporary) override {
         WIN32_FIND_DATAA found{};
-        const HANDLE search = ::FindFirstFileA(Join(directory, prefix + "*").c_str(), &found);
+        const HANDLE search = ::FindFirstFileA(Join(directory, "*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) return;
         do {
             const std::string name = found.cFileName;
-            // The pattern also matches short (8.3) names; the long one must
-            // start with the prefix.
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-                name.compare(0, prefix.size(), prefix) != 0)
-                continue;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !isTemporary(name)) continue;
             // A file some save still holds cannot be deleted; it stays.
             ::DeleteFileA(Join(directory, name).c_str());
         } while (::FindNextFileA(search, &found));

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_window.h"
 
@@ -37,12 +38,27 @@ LocalTime Win32LocalClock::Now() const {
     return {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
-void Win32MessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string_view title,
-                             MessageIcon icon) {
+namespace {
+
+// The box of both Show calls, owned by `owner` when it is not null.
+void ShowMessageBox(HWND owner, std::string_view text, std::string_view title, MessageIcon icon) {
     UINT type = MB_OK;
     if (icon == MessageIcon::Error) type |= MB_ICONERROR;
+    if (icon == MessageIcon::Warning) type |= MB_ICONWARNING;
     if (icon == MessageIcon::Information) type |= MB_ICONINFORMATION;
-    ::MessageBoxW(HwndOf(owner), Utf8ToWide(text).c_str(), Utf8ToWide(title).c_str(), type);
+    ::MessageBoxW(owner, Utf8ToWide(text).c_str(), Utf8ToWide(title).c_str(), type);
+}
+
+}  // namespace
+
+void Win32MessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string_view title,
+                             MessageIcon icon) {
+    ShowMessageBox(HwndOf(owner), text, title, icon);
+}
+
+void Win32MessageBoxes::Show(DialogHost& owner, std::string_view text, std::string_view title,
+                             MessageIcon icon) {
+    ShowMessageBox(DialogWindow(owner), text, title, icon);
 }
 
 void Win32Beeper::InformationBeep() { ::MessageBeep(MB_ICONINFORMATION); }

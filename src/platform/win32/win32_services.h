@@ -5,7 +5,8 @@
 //   thickness, MonitorFromRect for "on some screen", GetSysColor;
 // - PointerInput: GetCursorPos and GetKeyState(VK_SHIFT);
 // - LocalClock: GetLocalTime;
-// - MessageBoxes: MessageBoxW, OK only, with the icon asked for;
+// - MessageBoxes: MessageBoxW, OK only, with the icon asked for, owned by
+//   the clock window or by a dialog;
 // - Beeper: MessageBeep(MB_ICONINFORMATION);
 // - DateTimeSettings: the date and time control panel, "timedate.cpl" with
 //   the verb "cplopen" in the system folder (ShellExecuteW);
@@ -51,6 +52,7 @@ public:
 class Win32MessageBoxes final : public MessageBoxes {
 public:
     void Show(ClockWindow* owner, std::string_view text, std::string_view title, MessageIcon icon) override;
+    void Show(DialogHost& owner, std::string_view text, std::string_view title, MessageIcon icon) override;
 };
 
 class Win32Beeper final : public Beeper {
