@@ -25,7 +25,8 @@ std::string StandardErrorOf(Run run) {
     ::close(saved);
     std::string text;
     std::rewind(capture);
-    for (int c; (c = std::fgetc(capture)) != EOF;) text.push_back(static_cast<char>(c));
+    for (int c; (c = std::fgetc(capture)) != EOF;)
+        text.push_back(static_cast<char>(c));
     std::fclose(capture);
     return text;
 }
