@@ -2,6 +2,7 @@
 // 104 and 110 with their pixel geometry for the dialog font's base units,
 // and how the boxes answer Escape, the close box and OK.  Also the tooltip,
 // the accessible name and the date and time tool.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/alarm_dialog.h"
 #include "dialogs/alarm_notification.h"
+#include "dialogs/design_dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_services.h"
@@ -454,6 +456,48 @@ TEST(QtDialogHost, EveryTemplateBuildsAtItsDialogUnits) {
             }
         }
     }
+}
+
+// Each of the thirteen pattern names shows whole: in the closed box's field
+// (its text never scrolled) and in the dropped list, which is as wide as
+// its widest name needs, wider than the box where it must be.
+TEST(QtDialogHost, PatternNamesShowWhole) {
+    Owner owner;
+    QtDialogService service;
+    std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), 106));
+    ShowDesign(*d, DesignRecord{});
+    auto* combo = qobject_cast<QComboBox*>(d->Control(kPatternList));
+    ASSERT_TRUE(combo);
+    QLineEdit* field = combo->lineEdit();
+    ASSERT_TRUE(field);
+    ASSERT_EQ(combo->count(), kPatternCount);
+    d->show();
+    const QFontMetrics metrics(field->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString name = combo->itemText(i);
+        SCOPED_TRACE(name.toStdString());
+        combo->setCurrentIndex(i);
+        // Where the cursor shows at the end and at the start of the text, as
+        // painted (the field scrolls its text when it paints).
+        const auto cursorAt = [&](bool end) {
+            end ? field->end(false) : field->home(false);
+            field->grab();
+            return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        };
+        const int atEnd = cursorAt(true);
+        const int atHome = cursorAt(false);
+        EXPECT_EQ(atEnd - atHome, metrics.horizontalAdvance(name)) << "the field scrolls its text";
+    }
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex item = combo->model()->index(i, 0);
+        SCOPED_TRACE(combo->itemText(i).toStdString());
+        EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(item).width())
+            << "the list cuts the name";
+    }
+    combo->hidePopup();
 }
 
 TEST(QtDialogHost, RadioGroupsCheckBoxesAndCombos) {

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
@@ -101,6 +104,37 @@ constexpr int kIconSize = 32;
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The desktop's style, with the proportions of the templates' controls where
+// its own would cut their texts: a combo box's field reaches to within one
+// pixel of its border and leaves its arrow button a scroll bar's width, so
+// that a field of 50 dialog units holds every pattern name, as on Windows.
+class TemplateStyle final : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        if (control == CC_ComboBox && (part == SC_ComboBoxEditField || part == SC_ComboBoxArrow)) {
+            constexpr int kArrowWidth = 15;  // the button and the line before it
+            const QRect r = option->rect;
+            const QRect box =
+                part == SC_ComboBoxArrow
+                    ? QRect(r.right() - kArrowWidth + 1, r.top(), kArrowWidth, r.height())
+                    : QRect(r.left() + 1, r.top() + 1, r.width() - kArrowWidth - 1, r.height() - 2);
+            return visualRect(option->direction, r, box);
+        }
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+};
+
+// One for every dialog, made at the first use; it goes with the application.
+QStyle* DialogControlStyle() {
+    static QStyle* const style = [] {
+        auto* s = new TemplateStyle;
+        s->setParent(QCoreApplication::instance());
+        return s;
+    }();
+    return style;
 }
 
 std::uint32_t ButtonKind(const ControlTemplate& c) { return c.style & kButtonKindMask; }
@@ -452,6 +486,7 @@ QWidget* QtDialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
             combo->setEditable((c.style & 0x3u) == kComboDropDown);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            combo->setStyle(DialogControlStyle());
             // The template's height includes the dropped list; the closed
             // box is one line high.
             r.setHeight(std::min(r.height(), combo->sizeHint().height()));
@@ -745,6 +780,13 @@ void QtDialog::ComboAddString(int id, std::string_view text) {
         combo->addItem(FromUtf8(text));
         // Adding an item selects nothing.
         combo->setCurrentIndex(keep);
+        // The dropped list is as wide as its widest item needs, beside room
+        // for its scroll bar: wider than the box where it must be, as
+        // Windows allows.
+        QAbstractItemView* list = combo->view();
+        const int needed = list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() +
+                           2 * list->frameWidth();
+        list->setMinimumWidth(std::max(list->minimumWidth(), needed));
     }
 }
 
