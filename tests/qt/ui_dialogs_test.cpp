@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -498,6 +499,44 @@ TEST(QtDialogHost, PatternNamesShowWhole) {
             << "the list cuts the name";
     }
     combo->hidePopup();
+}
+
+// Every titled group box: the top edge of its frame runs through the middle
+// of the title's line, left of the title and right of it, above every
+// control inside the group, as on Windows.
+TEST(QtDialogHost, GroupFramesRunThroughTheMiddleOfTheirTitles) {
+    Owner owner;
+    QtDialogService service;
+    int boxes = 0;
+    for (int id : {104, 106, 109, 110}) {
+        std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), id));
+        for (QWidget* w : d->Controls()) {
+            auto* box = qobject_cast<QGroupBox*>(w);
+            if (box == nullptr || box->title().isEmpty()) continue;
+            ++boxes;
+            SCOPED_TRACE(box->title().toStdString());
+            const QImage image = box->grab().toImage();
+            // The first row in column x that differs from the top row there.
+            const auto edgeAt = [&](int x) {
+                for (int y = 1; y < image.height(); ++y)
+                    if (image.pixel(x, y) != image.pixel(x, 0)) return y;
+                return -1;
+            };
+            // The etched edge is two rows, which hold the title's middle row.
+            const int middle = QFontMetrics(box->font()).height() / 2;
+            for (const auto& [x, where] :
+                 {std::pair{2, "left of the title"}, std::pair{image.width() - 3, "right of the title"}}) {
+                EXPECT_LE(edgeAt(x), middle) << where;
+                EXPECT_GE(edgeAt(x) + 1, middle) << where;
+            }
+            for (QWidget* inside : d->Controls()) {
+                if (inside == box || !box->geometry().contains(inside->geometry())) continue;
+                EXPECT_GT(inside->y() - box->y(), edgeAt(image.width() - 3))
+                    << inside->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(boxes, 4);
 }
 
 TEST(QtDialogHost, RadioGroupsCheckBoxesAndCombos) {
