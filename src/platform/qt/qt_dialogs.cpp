@@ -110,9 +110,9 @@ QString FromUtf8(std::string_view text) {
 
 // The desktop's style, with the proportions of the templates' controls where
 // its own would cut their texts or move their lines:
-// - a combo box's field reaches to within one pixel of its border and leaves
-//   its arrow button a scroll bar's width, so that a field of 50 dialog
-//   units holds every pattern name, as on Windows;
+// - a combo box's field reaches to within one pixel of its border and its
+//   arrow button, with the line before it, is 15 pixels wide, so that a box
+//   of 50 dialog units holds every pattern name in its field, as on Windows;
 // - a group box's frame is an etched rectangle whose top edge runs through
 //   the middle of the title's line (half the font's height, less one), the
 //   title seven pixels in from the left edge and the frame left out behind
