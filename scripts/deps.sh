@@ -21,7 +21,7 @@ packages=(
   # manager; clang-format for contributors
   xvfb xdotool x11-utils imagemagick openbox clang-format
   # the install tree and the Debian package
-  desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev file
+  desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev file lintian
   # the Windows cross-build (GoogleTest from the packaged sources) and its
   # tests under Wine, 64- and 32-bit
   g++-mingw-w64 googletest wine wine64 wine32:i386

@@ -1,7 +1,7 @@
 # Two alarms of the minute the clock starts in, the first once, the second
 # daily: two notification boxes centred in the screen, above other windows,
 # on every virtual desktop (the current one too); OK in each; on exit the one-time alarm is
-# off, the daily one on.
+# off, the daily one on; the sound said nothing on stderr.
 source "$SORIKA_E2E_DIR/lib.sh"
 source "$SORIKA_E2E_DIR/ui_lib.sh"
 start_xvfb
@@ -41,4 +41,6 @@ poll boxes_left 0 || fail "a box stayed after its OK"
 stop_clock TERM
 grep -q "^\"Alarm\"=hex:$hh,$mm,00,00,00,00,00,00,00,00,00,00,$hh,$mm,01,01," "$SETTINGS" ||
   fail "saved alarms: $(grep -A1 '"Alarm"' "$SETTINGS")"
+# The boxes' sound, on a machine without a sound card, said nothing on stderr.
+if grep -q '^ALSA lib' "$E2E_TMP/clock.log"; then fail "the sound library wrote: $(head -3 "$E2E_TMP/clock.log")"; fi
 echo PASS

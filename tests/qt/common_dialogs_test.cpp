@@ -4,7 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_dialogs.h"
@@ -207,6 +211,68 @@ TEST(QtFileDialogs, SaveAddsTheSuffixOpenWantsAnExistingFile) {
         f->reject();
     });
     EXPECT_FALSE(files.ChooseFile(*s.dialog, {FileDialogKind::Open, "*.srk", "srk"}));
+}
+
+// The folder each file dialog starts in: the user's home (never the
+// working folder) until a file is chosen, then that file's folder, chosen in
+// either dialog; a cancelled dialog changes nothing, and the next run (a
+// new backend) starts at home again.
+TEST(QtFileDialogs, StartInTheFolderOfTheFileLastChosenElseAtHome) {
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char* sub : {"home", "work", "a", "b"})
+        ASSERT_TRUE(QDir(root).mkdir(QString::fromLatin1(sub)));
+    {
+        QFile existing(root + QStringLiteral("/b/old.srk"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    // The home and the working folder as they were, back at the end.
+    struct Restore {
+        QByteArray home = qgetenv("HOME");
+        QString working = QDir::currentPath();
+        ~Restore() {
+            QDir::setCurrent(working);
+            qputenv("HOME", home);
+        }
+    } restore;
+    qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
+    ASSERT_TRUE(QDir::setCurrent(root + QStringLiteral("/work")));
+
+    struct Step {
+        FileDialogKind kind;
+        const char* startsIn;  // under root
+        const char* chooses;   // a file under root, or null to cancel
+    };
+    const std::vector<Step> steps = {
+        {FileDialogKind::Open, "home", nullptr},  {FileDialogKind::Save, "home", "a/new.srk"},
+        {FileDialogKind::Open, "a", "b/old.srk"}, {FileDialogKind::Save, "b", nullptr},
+        {FileDialogKind::Open, "b", nullptr},
+    };
+    OverAClock s;
+    const auto run = [&](QtFileDialogs& files, const Step& step) {
+        QString startedIn;
+        Soon([&] {
+            auto* f = Visible<QFileDialog>();
+            ASSERT_TRUE(f);
+            startedIn = QFileInfo(f->directory().absolutePath()).canonicalFilePath();
+            if (step.chooses == nullptr) return f->reject();
+            const QFileInfo file(root + QLatin1Char('/') + QString::fromLatin1(step.chooses));
+            f->setDirectory(file.absolutePath());
+            f->selectFile(file.fileName());
+            QMetaObject::invokeMethod(f, "accept");
+        });
+        const auto chosen = files.ChooseFile(*s.dialog, {step.kind, "*.srk", "srk"});
+        EXPECT_EQ(startedIn.toStdString(),
+                  (root + QLatin1Char('/') + QString::fromLatin1(step.startsIn)).toStdString());
+        EXPECT_EQ(chosen.has_value(), step.chooses != nullptr);
+    };
+    QtFileDialogs files;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        run(files, steps[i]);
+    }
+    QtFileDialogs nextRun;
+    run(nextRun, {FileDialogKind::Open, "home", nullptr});
 }
 
 }  // namespace

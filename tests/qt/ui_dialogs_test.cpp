@@ -2,6 +2,7 @@
 // 104 and 110 with their pixel geometry for the dialog font's base units,
 // and how the boxes answer Escape, the close box and OK.  Also the tooltip,
 // the accessible name and the date and time tool.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/alarm_dialog.h"
 #include "dialogs/alarm_notification.h"
+#include "dialogs/design_dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_services.h"
@@ -454,6 +457,86 @@ TEST(QtDialogHost, EveryTemplateBuildsAtItsDialogUnits) {
             }
         }
     }
+}
+
+// Each of the thirteen pattern names shows whole: in the closed box's field
+// (its text never scrolled) and in the dropped list, which is as wide as
+// its widest name needs, wider than the box where it must be.
+TEST(QtDialogHost, PatternNamesShowWhole) {
+    Owner owner;
+    QtDialogService service;
+    std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), 106));
+    ShowDesign(*d, DesignRecord{});
+    auto* combo = qobject_cast<QComboBox*>(d->Control(kPatternList));
+    ASSERT_TRUE(combo);
+    QLineEdit* field = combo->lineEdit();
+    ASSERT_TRUE(field);
+    ASSERT_EQ(combo->count(), kPatternCount);
+    d->show();
+    const QFontMetrics metrics(field->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString name = combo->itemText(i);
+        SCOPED_TRACE(name.toStdString());
+        combo->setCurrentIndex(i);
+        // Where the cursor shows at the end and at the start of the text, as
+        // painted (the field scrolls its text when it paints).
+        const auto cursorAt = [&](bool end) {
+            end ? field->end(false) : field->home(false);
+            field->grab();
+            return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        };
+        const int atEnd = cursorAt(true);
+        const int atHome = cursorAt(false);
+        EXPECT_EQ(atEnd - atHome, metrics.horizontalAdvance(name)) << "the field scrolls its text";
+    }
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex item = combo->model()->index(i, 0);
+        SCOPED_TRACE(combo->itemText(i).toStdString());
+        EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(item).width())
+            << "the list cuts the name";
+    }
+    combo->hidePopup();
+}
+
+// Every titled group box: the top edge of its frame runs through the middle
+// of the title's line, left of the title and right of it, above every
+// control inside the group, as on Windows.
+TEST(QtDialogHost, GroupFramesRunThroughTheMiddleOfTheirTitles) {
+    Owner owner;
+    QtDialogService service;
+    int boxes = 0;
+    for (int id : {104, 106, 109, 110}) {
+        std::unique_ptr<QtDialog> d(service.Create(owner.window.get(), id));
+        for (QWidget* w : d->Controls()) {
+            auto* box = qobject_cast<QGroupBox*>(w);
+            if (box == nullptr || box->title().isEmpty()) continue;
+            ++boxes;
+            SCOPED_TRACE(box->title().toStdString());
+            const QImage image = box->grab().toImage();
+            // The first row in column x that differs from the top row there.
+            const auto edgeAt = [&](int x) {
+                for (int y = 1; y < image.height(); ++y)
+                    if (image.pixel(x, y) != image.pixel(x, 0)) return y;
+                return -1;
+            };
+            // The etched edge is two rows, which hold the title's middle row.
+            const int middle = QFontMetrics(box->font()).height() / 2;
+            for (const auto& [x, where] :
+                 {std::pair{2, "left of the title"}, std::pair{image.width() - 3, "right of the title"}}) {
+                EXPECT_LE(edgeAt(x), middle) << where;
+                EXPECT_GE(edgeAt(x) + 1, middle) << where;
+            }
+            for (QWidget* inside : d->Controls()) {
+                if (inside == box || !box->geometry().contains(inside->geometry())) continue;
+                EXPECT_GT(inside->y() - box->y(), edgeAt(image.width() - 3))
+                    << inside->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(boxes, 4);
 }
 
 TEST(QtDialogHost, RadioGroupsCheckBoxesAndCombos) {

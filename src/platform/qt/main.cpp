@@ -26,7 +26,7 @@ constexpr const char kUsage[] =
     "close it as the end of the session does.  See sorika(1).\n";
 
 // --help and --version answer on standard output without a display; -1
-// when the clock is to run.  Every other argument is the toolkit's.
+// when the clock is to run.  Every other argument is left to the toolkit.
 int AnswerCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -41,6 +41,17 @@ int AnswerCommandLine(int argc, char** argv) {
     return -1;
 }
 
+// What is left of the command line once the toolkit took its own options
+// (-display, -platform, -style and the like): any argument there is one
+// neither the clock nor the toolkit knows, said with the usage on standard
+// error; 2 then, -1 when there is none.
+int RefuseLeftArguments(int argc, char** argv) {
+    if (argc <= 1) return -1;
+    std::fprintf(stderr, "sorika: unknown argument \"%s\"\n", argv[1]);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +63,7 @@ int main(int argc, char** argv) {
     // every unit of its place and size is an exact square of them.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication application(argc, argv);
+    if (const int refused = RefuseLeftArguments(argc, argv); refused >= 0) return refused;
     QApplication::setApplicationName(QStringLiteral("SORIKA"));
     QApplication::setDesktopFileName(QStringLiteral("sorika"));
     // The clock ends through its own close handling, never because a

@@ -1,8 +1,10 @@
 #include "platform/qt/qt_common_dialogs.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace sorika::qt {
@@ -47,6 +49,7 @@ std::optional<std::string> QtFileDialogs::ChooseFile(DialogHost& owner, const Fi
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setNameFilter(FromUtf8(request.filter));
     dialog->setDefaultSuffix(FromUtf8(request.defaultSuffix));
+    dialog->setDirectory(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
     if (request.kind == FileDialogKind::Save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
@@ -60,6 +63,7 @@ std::optional<std::string> QtFileDialogs::ChooseFile(DialogHost& owner, const Fi
     const QStringList chosen = dialog->selectedFiles();
     delete dialog;
     if (result != QDialog::Accepted || chosen.isEmpty()) return std::nullopt;
+    lastFolder_ = QFileInfo(chosen.front()).absolutePath();
     const QByteArray path = QFile::encodeName(chosen.front());
     return std::string(path.constData(), static_cast<std::size_t>(path.size()));
 }

@@ -9,8 +9,12 @@
 //   dialog, with one name filter shown as it is written, the default suffix
 //   for a name typed without one, saving without asking over an existing
 //   file and opening an existing file only.  The path comes back as the
-//   file system's bytes.
+//   file system's bytes.  Each starts in the folder of the file last chosen
+//   in either of them while the program runs (never stored), the user's
+//   home before that: not the folder the program happened to start in.
 #pragma once
+
+#include <QString>
 
 #include "platform/colour_chooser.h"
 #include "platform/file_dialog.h"
@@ -26,6 +30,9 @@ public:
 class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<std::string> ChooseFile(DialogHost& owner, const FileDialogRequest& request) override;
+
+private:
+    QString lastFolder_;  // empty until a file was chosen
 };
 
 }  // namespace sorika::qt

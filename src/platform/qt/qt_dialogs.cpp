@@ -1,5 +1,7 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <qdrawutil.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,11 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -101,6 +106,75 @@ constexpr int kIconSize = 32;
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The desktop's style, with the proportions of the templates' controls where
+// its own would cut their texts or move their lines:
+// - a combo box's field reaches to within one pixel of its border and its
+//   arrow button, with the line before it, is 15 pixels wide, so that a box
+//   of 50 dialog units holds every pattern name in its field, as on Windows;
+// - a group box's frame is an etched rectangle whose top edge runs through
+//   the middle of the title's line (half the font's height, less one), the
+//   title seven pixels in from the left edge and the frame left out behind
+//   it, one pixel either side: the frame lies where the template put it
+//   for Windows, above the first row of controls inside it.
+class TemplateStyle final : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || box == nullptr || box->text.isEmpty()) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect title = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        if (box->subControls & SC_GroupBoxFrame) {
+            painter->save();
+            painter->setClipRegion(QRegion(box->rect) - QRegion(title.adjusted(-1, 0, 1, 0)));
+            qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget), box->palette,
+                           true, 1, 0);
+            painter->restore();
+        }
+        QStyleOptionGroupBox titleOnly = *box;
+        titleOnly.subControls = box->subControls & ~SC_GroupBoxFrame;
+        QProxyStyle::drawComplexControl(control, &titleOnly, painter, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control == CC_GroupBox && box != nullptr && !box->text.isEmpty() &&
+            (part == SC_GroupBoxFrame || part == SC_GroupBoxLabel)) {
+            constexpr int kTitleIndent = 7;
+            const QRect r = option->rect;
+            const QFontMetrics& metrics = option->fontMetrics;
+            if (part == SC_GroupBoxFrame) return r.adjusted(0, metrics.height() / 2 - 1, 0, 0);
+            const int width = metrics.horizontalAdvance(box->text);
+            return visualRect(
+                option->direction, r,
+                QRect(r.left() + kTitleIndent, r.top(), std::min(width, r.width()), metrics.height()));
+        }
+        if (control == CC_ComboBox && (part == SC_ComboBoxEditField || part == SC_ComboBoxArrow)) {
+            constexpr int kArrowWidth = 15;  // the button and the line before it
+            const QRect r = option->rect;
+            const QRect area =
+                part == SC_ComboBoxArrow
+                    ? QRect(r.right() - kArrowWidth + 1, r.top(), kArrowWidth, r.height())
+                    : QRect(r.left() + 1, r.top() + 1, r.width() - kArrowWidth - 1, r.height() - 2);
+            return visualRect(option->direction, r, area);
+        }
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+};
+
+// One for every dialog, made at the first use; it goes with the application.
+QStyle* DialogControlStyle() {
+    static QStyle* const style = [] {
+        auto* s = new TemplateStyle;
+        s->setParent(QCoreApplication::instance());
+        return s;
+    }();
+    return style;
 }
 
 std::uint32_t ButtonKind(const ControlTemplate& c) { return c.style & kButtonKindMask; }
@@ -378,6 +452,7 @@ QWidget* QtDialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
             const std::uint32_t kind = ButtonKind(c);
             if (kind == kGroupBox) {
                 auto* box = new QGroupBox(text, this);
+                box->setStyle(DialogControlStyle());
                 // A frame only: the controls inside it are its siblings and
                 // must get their clicks.
                 box->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -452,6 +527,7 @@ QWidget* QtDialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
             combo->setEditable((c.style & 0x3u) == kComboDropDown);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            combo->setStyle(DialogControlStyle());
             // The template's height includes the dropped list; the closed
             // box is one line high.
             r.setHeight(std::min(r.height(), combo->sizeHint().height()));
@@ -745,6 +821,13 @@ void QtDialog::ComboAddString(int id, std::string_view text) {
         combo->addItem(FromUtf8(text));
         // Adding an item selects nothing.
         combo->setCurrentIndex(keep);
+        // The dropped list is as wide as its widest item needs, beside room
+        // for its scroll bar: wider than the box where it must be, as
+        // Windows allows.
+        QAbstractItemView* list = combo->view();
+        const int needed = list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() +
+                           2 * list->frameWidth();
+        list->setMinimumWidth(std::max(list->minimumWidth(), needed));
     }
 }
 

@@ -134,10 +134,32 @@ struct QtBeeper::Canberra {
     decltype(&ca_context_play) play;
 };
 
+namespace {
+
+// ALSA's library writes what goes wrong on standard error unless told
+// otherwise: on a machine without a sound card, eight lines at every beep.
+// The beep falls back to the display's bell then, so those lines say
+// nothing the user needs; they are dropped.  The handler is the library's
+// own, set through the library libcanberra's ALSA driver will use (one
+// library of that name in the process); without ALSA there is nothing to do.
+void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...) {}
+
+void QuietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    const auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) setHandler(IgnoreAlsaError);
+}
+
+}  // namespace
+
 const QtBeeper::Canberra* QtBeeper::LoadCanberra() {
     static const Canberra* const library = []() -> const Canberra* {
         void* handle = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
         if (handle == nullptr) return nullptr;
+        QuietenAlsa();
         static Canberra c;
         c.create = reinterpret_cast<decltype(c.create)>(dlsym(handle, "ca_context_create"));
         c.destroy = reinterpret_cast<decltype(c.destroy)>(dlsym(handle, "ca_context_destroy"));
