@@ -17,9 +17,10 @@ packages=(
   # the sanitizer build and the fuzz targets; the core with the newest
   # packaged clang; qemu-user runs the drawing tests on a baseline x86-64
   clang libclang-rt-14-dev clang-19 qemu-user
-  # end-to-end tests against a real X server, and under a real window
-  # manager; clang-format for contributors
-  xvfb xdotool x11-utils imagemagick openbox clang-format
+  # end-to-end tests against a real X server, and under real window
+  # managers (openbox; Xfce's xfwm4 on a session bus of its own, its
+  # workspaces set with wmctrl); clang-format for contributors
+  xvfb xdotool x11-utils imagemagick openbox xfwm4 dbus-daemon wmctrl clang-format
   # the install tree and the Debian package
   desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev file
   # the Windows cross-build (GoogleTest from the packaged sources) and its

@@ -1,0 +1,141 @@
+# Under each window manager of the table, with four workspaces: the clock
+# shows on the current workspace and, after a switch, on another, as do the
+# design dialog and the colour chooser it opens (no taskbar or pager entry,
+# sticky, on every desktop); the alarm's box opens with the keyboard focus
+# and Enter acknowledges it; the design dialog and the chooser open with the
+# focus; a right-click on the clock, disabled under the design dialog, gives
+# the dialog the focus back, so Escape reaches it.
+source "$SORIKA_E2E_DIR/lib.sh"
+source "$SORIKA_E2E_DIR/ui_lib.sh"
+WM_PID=
+stop_wm() { [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; WM_PID=; true; }
+trap 'stop_wm; cleanup' EXIT
+
+# name, and the command that starts it with its default configuration
+# (xfwm4, Xfce's, reads it through xfconfd, on a session bus of its own).
+WINDOW_MANAGERS=(
+  "openbox|openbox"
+  "xfwm4|dbus-run-session -- xfwm4 --compositor=off"
+)
+
+root_has() { xprop -root "$1" 2>/dev/null | grep -q "$2"; }
+viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+all_viewable() {
+  local w
+  for w in "$@"; do
+    viewable "${w##*:}" || { NOT_VIEWABLE=${w%%:*}; return 1; }
+  done
+}
+# The managed windows named NAME (an extended regular expression) other than
+# the clock, one id a line; client_up waits for the first.
+clients() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
+    [ "$((id))" = "$((WIN))" ] && continue
+    xprop -id "$id" WM_NAME 2>/dev/null | grep -Eq "= \"($1)\"\$" && echo "$((id))"
+  done
+  true
+}
+client_up() {
+  CLIENT=$(clients "$1" | head -1)
+  [ -n "$CLIENT" ] && viewable "$CLIENT"
+}
+hidden() { ! viewable "$1" 2>/dev/null; }
+# The managed windows transient for window FOR, one id a line.
+owned_by() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
+    xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $(printf '0x%x' "$1")\$" && echo "$((id))"
+  done
+  true
+}
+owned_up() {
+  OWNED=$(owned_by "$1" | head -1)
+  [ -n "$OWNED" ]
+}
+expect_on_every_desktop() {
+  local what=$1 id=$2 state
+  state=$("$X11_PROBE" state "$id")
+  for atom in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_STICKY; do
+    # Sticky where the window manager knows the state (openbox keeps only
+    # the states it knows, and puts a window on every desktop by its
+    # _NET_WM_DESKTOP).
+    [ "$atom" != _NET_WM_STATE_STICKY ] || root_has _NET_SUPPORTED _NET_WM_STATE_STICKY || continue
+    grep -qx "$atom" <<<"$state" || fail "$WM: $what lacks $atom: $state"
+  done
+  xprop -id "$id" _NET_WM_DESKTOP | grep -q '= 4294967295$' ||
+    fail "$WM: $what is not on every desktop: $(xprop -id "$id" _NET_WM_DESKTOP)"
+}
+to_desktop() {
+  xdotool set_desktop "$1"
+  poll root_has _NET_CURRENT_DESKTOP "= $1\$" || fail "$WM did not switch to workspace $1"
+}
+
+for entry in "${WINDOW_MANAGERS[@]}"; do
+  WM=${entry%%|*}
+  start_xvfb
+  # Without the user's configuration.
+  HOME="$E2E_TMP/home-$WM" XDG_CONFIG_HOME="$E2E_TMP/home-$WM/.config" ${entry#*|} >"$E2E_TMP/$WM.log" 2>&1 &
+  WM_PID=$!
+  poll root_has _NET_SUPPORTING_WM_CHECK 'window id' || fail "$WM did not start: $(tail -3 "$E2E_TMP/$WM.log")"
+  wmctrl -n 4
+  poll root_has _NET_NUMBER_OF_DESKTOPS '= 4$' || fail "$WM did not take four workspaces"
+  poll root_has _NET_CURRENT_DESKTOP '= 0$' || fail "$WM is not on its first workspace"
+
+  # An alarm for this minute: its box a second after the start.
+  [ "$((10#$(date +%S)))" -lt 45 ] || sleep $((62 - 10#$(date +%S)))
+  hh=$(printf %02x $((10#$(date +%H))))
+  mm=$(printf %02x $((10#$(date +%M))))
+  write_settings NowX=600 NowY=300 width=48 height=48 \
+    "Alarm=hex:$hh,$mm,00,01,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00"
+  start_clock
+  poll viewable "$WIN" || fail "$WM: the clock is not shown on the current workspace"
+  expect_on_every_desktop "the clock" "$WIN"
+  poll client_up SORIKA || fail "$WM: no notification box"
+  box=$CLIENT
+  wait_focus "$box" || fail "$WM: the notification box opened without the focus"
+  xdotool key Return
+  poll hidden "$box" || fail "$WM: Enter did not acknowledge the notification box"
+
+  # The design dialog, from the menu; a right-click on the disabled clock.
+  # The window manager may give the clock the focus: a moment to make sure
+  # it does not keep it.
+  refresh_geometry
+  xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 3
+  wait_windows SORIKA 1 >/dev/null || fail "$WM: no menu"
+  xdotool key d
+  poll client_up 'デザインの設定' || fail "$WM: no design dialog"
+  dialog=$CLIENT
+  wait_focus "$dialog" || fail "$WM: the design dialog opened without the focus"
+  expect_on_every_desktop "the design dialog" "$dialog"
+  xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 3
+  sleep 1
+  wait_focus "$dialog" || fail "$WM: a click on the disabled clock left the dialog without the focus"
+
+  # The colour chooser, from colour 1's swatch.
+  read -r DX DY _ _ <<<"$(geometry_of "$dialog")"
+  read_dialog_layout 106
+  click_control 1002
+  poll owned_up "$dialog" || fail "$WM: no colour chooser"
+  chooser=$OWNED
+  wait_focus "$chooser" || fail "$WM: the colour chooser opened without the focus"
+  expect_on_every_desktop "the colour chooser" "$chooser"
+  windows=("the clock:$WIN" "the design dialog:$dialog" "the colour chooser:$chooser")
+  poll all_viewable "${windows[@]}" || fail "$WM: $NOT_VIEWABLE is not shown on workspace 1"
+  to_desktop 2
+  poll all_viewable "${windows[@]}" || fail "$WM: $NOT_VIEWABLE is not shown on workspace 3"
+  [ -n "${SORIKA_E2E_SHOTS:-}" ] && import -window root -depth 8 "$SORIKA_E2E_SHOTS/desktops-$WM.png"
+  wait_focus "$chooser"
+  xdotool key Escape
+  poll hidden "$chooser" || fail "$WM: Escape left the chooser"
+  wait_focus "$dialog" || fail "$WM: the design dialog did not get the focus back from the chooser"
+  xdotool key Escape
+  poll hidden "$dialog" || fail "$WM: Escape did not reach the design dialog"
+  to_desktop 0
+  poll viewable "$WIN" || fail "$WM: the clock is not shown back on workspace 1"
+  stop_clock TERM
+  stop_wm
+  stop_xvfb
+  echo "$WM: PASS"
+done
+echo PASS
