@@ -1,10 +1,11 @@
 # Under each window manager of the table, with four workspaces: the clock
 # shows on the current workspace and, after a switch, on another, as do the
 # design dialog and the colour chooser it opens (no taskbar or pager entry,
-# sticky, on every desktop); the alarm's box opens with the keyboard focus
-# and Enter acknowledges it; the design dialog and the chooser open with the
-# focus; a right-click on the clock, disabled under the design dialog, gives
-# the dialog the focus back, so Escape reaches it.
+# sticky, on every desktop).  Under each and without a window manager: the
+# alarm's box opens with the keyboard focus and Enter acknowledges it; the
+# design dialog and the chooser open with the focus; a right-click on the
+# clock, disabled under the design dialog, gives the dialog the focus back,
+# so Escape reaches it.
 source "$SORIKA_E2E_DIR/lib.sh"
 source "$SORIKA_E2E_DIR/ui_lib.sh"
 WM_PID=
@@ -12,10 +13,12 @@ stop_wm() { [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; WM_PID=; true; }
 trap 'stop_wm; cleanup' EXIT
 
 # name, and the command that starts it with its default configuration
-# (xfwm4, Xfce's, reads it through xfconfd, on a session bus of its own).
+# (xfwm4, Xfce's, reads it through xfconfd, on a session bus of its own);
+# none, the bare X server.
 WINDOW_MANAGERS=(
   "openbox|openbox"
   "xfwm4|dbus-run-session -- xfwm4 --compositor=off"
+  "none|"
 )
 
 root_has() { xprop -root "$1" 2>/dev/null | grep -q "$2"; }
@@ -26,35 +29,51 @@ all_viewable() {
     viewable "${w##*:}" || { NOT_VIEWABLE=${w%%:*}; return 1; }
   done
 }
-# The managed windows named NAME (an extended regular expression) other than
-# the clock, one id a line; client_up waits for the first.
+# The programs' top-level windows: the window manager's clients, or without
+# one the root's children.
+top_windows() {
+  if [ "$WM" = none ]; then
+    xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'
+  else
+    xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,
+  fi
+}
+# The top-level windows named NAME (an extended regular expression) other
+# than the clock, one id a line; client_up waits for a viewable one.
 clients() {
   local id
-  for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
+  for id in $(top_windows); do
     [ "$((id))" = "$((WIN))" ] && continue
     xprop -id "$id" WM_NAME 2>/dev/null | grep -Eq "= \"($1)\"\$" && echo "$((id))"
   done
   true
 }
 client_up() {
-  CLIENT=$(clients "$1" | head -1)
-  [ -n "$CLIENT" ] && viewable "$CLIENT"
+  local id
+  for id in $(clients "$1"); do
+    viewable "$id" && CLIENT=$id && return 0
+  done
+  return 1
 }
 hidden() { ! viewable "$1" 2>/dev/null; }
-# The managed windows transient for window FOR, one id a line.
+# The top-level windows transient for window FOR, one id a line.
 owned_by() {
   local id
-  for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
+  for id in $(top_windows); do
     xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $(printf '0x%x' "$1")\$" && echo "$((id))"
   done
   true
 }
 owned_up() {
-  OWNED=$(owned_by "$1" | head -1)
-  [ -n "$OWNED" ]
+  local id
+  for id in $(owned_by "$1"); do
+    viewable "$id" && OWNED=$id && return 0
+  done
+  return 1
 }
 expect_on_every_desktop() {
   local what=$1 id=$2 state
+  [ "$WM" != none ] || return 0
   state=$("$X11_PROBE" state "$id")
   for atom in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_STICKY; do
     # Sticky where the window manager knows the state (openbox keeps only
@@ -67,6 +86,7 @@ expect_on_every_desktop() {
     fail "$WM: $what is not on every desktop: $(xprop -id "$id" _NET_WM_DESKTOP)"
 }
 to_desktop() {
+  [ "$WM" != none ] || return 0
   xdotool set_desktop "$1"
   poll root_has _NET_CURRENT_DESKTOP "= $1\$" || fail "$WM did not switch to workspace $1"
 }
@@ -74,13 +94,15 @@ to_desktop() {
 for entry in "${WINDOW_MANAGERS[@]}"; do
   WM=${entry%%|*}
   start_xvfb
-  # Without the user's configuration.
-  HOME="$E2E_TMP/home-$WM" XDG_CONFIG_HOME="$E2E_TMP/home-$WM/.config" ${entry#*|} >"$E2E_TMP/$WM.log" 2>&1 &
-  WM_PID=$!
-  poll root_has _NET_SUPPORTING_WM_CHECK 'window id' || fail "$WM did not start: $(tail -3 "$E2E_TMP/$WM.log")"
-  wmctrl -n 4
-  poll root_has _NET_NUMBER_OF_DESKTOPS '= 4$' || fail "$WM did not take four workspaces"
-  poll root_has _NET_CURRENT_DESKTOP '= 0$' || fail "$WM is not on its first workspace"
+  if [ "$WM" != none ]; then
+    # Without the user's configuration.
+    HOME="$E2E_TMP/home-$WM" XDG_CONFIG_HOME="$E2E_TMP/home-$WM/.config" ${entry#*|} >"$E2E_TMP/$WM.log" 2>&1 &
+    WM_PID=$!
+    poll root_has _NET_SUPPORTING_WM_CHECK 'window id' || fail "$WM did not start: $(tail -3 "$E2E_TMP/$WM.log")"
+    wmctrl -n 4
+    poll root_has _NET_NUMBER_OF_DESKTOPS '= 4$' || fail "$WM did not take four workspaces"
+    poll root_has _NET_CURRENT_DESKTOP '= 0$' || fail "$WM is not on its first workspace"
+  fi
 
   # An alarm for this minute: its box a second after the start.
   [ "$((10#$(date +%S)))" -lt 45 ] || sleep $((62 - 10#$(date +%S)))

@@ -208,6 +208,8 @@ TEST(QtCommonDialogs, ModalToTheirDialogAloneNotificationBoxesStayUsable) {
         EXPECT_EQ(acknowledged, 1);
         EXPECT_TRUE(focusBack);
         EXPECT_TRUE(s.dialog->isEnabled());
+        // The chooser's focus went back to the dialog.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == s.dialog.get(); }));
     }
 }
 

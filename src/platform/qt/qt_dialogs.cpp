@@ -860,7 +860,13 @@ void RunOwnedModalLoop(QWidget* window, QWidget* owner, QEventLoop& loop) {
         FocusToModalWindow focus(keptOwner, window);
         loop.exec(QEventLoop::DialogExec);
     }
-    if (keptOwner && ownerWasEnabled) keptOwner->setEnabled(true);
+    if (keptOwner && ownerWasEnabled) {
+        keptOwner->setEnabled(true);
+        // The focus the modal window had goes back to its owner, also where
+        // no window manager hands it on.
+        QWidget* active = QApplication::activeWindow();
+        if (active == nullptr || active == window) keptOwner->activateWindow();
+    }
 }
 
 // --- the service -----------------------------------------------------------------

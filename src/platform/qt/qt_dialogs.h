@@ -175,7 +175,7 @@ void MakeOwnedWindow(QWidget* window, QWidget* owner, bool closable);
 // notification boxes, stay usable), and a click on the owner or its
 // activation gives the focus back to `window`, as a disabled owner passes
 // it to its modal dialog on Windows.  The owner is enabled again afterwards
-// when it was enabled before.
+// when it was enabled before, and takes back the focus that `window` had.
 void RunOwnedModalLoop(QWidget* window, QWidget* owner, QEventLoop& loop);
 
 // The widget behind a ClockWindow of this backend, or null.
