@@ -3,7 +3,8 @@
 # design dialog and the colour chooser it opens (no taskbar or pager entry,
 # sticky, on every desktop).  Under each and without a window manager: the
 # alarm's box opens with the keyboard focus and Enter acknowledges it; the
-# design dialog and the chooser open with the focus; a right-click on the
+# Menu key and Shift+F10 open the clock's menu at its centre; the design
+# dialog and the chooser open with the focus; a right-click on the
 # clock, disabled under the design dialog, gives the dialog the focus back,
 # so Escape reaches it.
 source "$SORIKA_E2E_DIR/lib.sh"
@@ -119,17 +120,31 @@ for entry in "${WINDOW_MANAGERS[@]}"; do
   xdotool key Return
   poll hidden "$box" || fail "$WM: Enter did not acknowledge the notification box"
 
-  # The design dialog, from the menu; a right-click on the disabled clock.
-  # The window manager may give the clock the focus: a moment to make sure
-  # it does not keep it.
+  # The menu from the keyboard, with the focus on the clock (a click gives
+  # it) and the pointer elsewhere: at the clock's centre.  The Menu key,
+  # then Shift+F10 and the design dialog from it.
   refresh_geometry
-  xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 3
-  wait_windows SORIKA 1 >/dev/null || fail "$WM: no menu"
+  xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 1
+  wait_focus "$WIN" || fail "$WM: a click did not give the clock the focus"
+  xdotool mousemove 10 10
+  centre="$((WX + 4 + (WW - 8) / 2)) $((WY + 4 + (WH - 8) / 2))"
+  for keys in Menu shift+F10; do
+    xdotool key "$keys"
+    menu=$(wait_windows SORIKA 1) || fail "$WM: $keys opened no menu"
+    read -r mx my _ _ <<<"$(geometry_of "$menu")"
+    expect_eq "$mx $my" "$centre" "$WM: the place of the menu that $keys opened"
+    [ "$keys" = Menu ] || break
+    xdotool key Escape
+    poll hidden "$menu" || fail "$WM: Escape left the menu"
+  done
   xdotool key d
   poll client_up 'デザインの設定' || fail "$WM: no design dialog"
   dialog=$CLIENT
   wait_focus "$dialog" || fail "$WM: the design dialog opened without the focus"
   expect_on_every_desktop "the design dialog" "$dialog"
+  # A right-click on the clock, disabled under the design dialog: the window
+  # manager may give the clock the focus; a moment to make sure it does not
+  # keep it.
   xdotool mousemove $((WX + WW / 2)) $((WY + WH / 2)) click 3
   sleep 1
   wait_focus "$dialog" || fail "$WM: a click on the disabled clock left the dialog without the focus"
