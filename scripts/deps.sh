@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Qt backend and the desktop integration
   qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic qt6-translations-l10n
 )
 [ "${1:-}" = run ] || packages+=(
   # the sanitizer build and the fuzz targets; the core with the newest

@@ -1,7 +1,8 @@
 # Under each window manager of the table, with four workspaces: the clock
 # shows on the current workspace and, after a switch, on another, as do the
 # design dialog and the colour chooser it opens (no taskbar or pager entry,
-# sticky, on every desktop).  Under each and without a window manager: the
+# sticky, on every desktop; the chooser, as every owned window, moved and
+# closed, never maximised or resized).  Under each and without a window manager: the
 # alarm's box opens with the keyboard focus and Enter acknowledges it; the
 # Menu key and Shift+F10 open the clock's menu at its centre; the design
 # dialog and the chooser open with the focus; a right-click on the
@@ -86,6 +87,19 @@ expect_on_every_desktop() {
   xprop -id "$id" _NET_WM_DESKTOP | grep -q '= 4294967295$' ||
     fail "$WM: $what is not on every desktop: $(xprop -id "$id" _NET_WM_DESKTOP)"
 }
+# An owned window: moved and closed, never maximised or resized (openbox
+# lets any dialog be minimised).
+expect_owned_functions() {
+  local what=$1 id=$2 hints functions actions
+  [ "$WM" != none ] || return 0
+  hints=$(xprop -id "$id" _MOTIF_WM_HINTS | sed -n 's/.*= //p')
+  IFS=', ' read -r _ functions _ <<<"$hints"
+  [ $((functions & 0x3f)) -eq $((0x24)) ] || fail "$WM: $what offers more than moving and closing: $hints"
+  actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+  grep -Eq '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$actions" &&
+    fail "$WM offers to maximise or resize $what: $actions"
+  true
+}
 to_desktop() {
   [ "$WM" != none ] || return 0
   xdotool set_desktop "$1"
@@ -157,6 +171,7 @@ for entry in "${WINDOW_MANAGERS[@]}"; do
   chooser=$OWNED
   wait_focus "$chooser" || fail "$WM: the colour chooser opened without the focus"
   expect_on_every_desktop "the colour chooser" "$chooser"
+  expect_owned_functions "the colour chooser" "$chooser"
   windows=("the clock:$WIN" "the design dialog:$dialog" "the colour chooser:$chooser")
   poll all_viewable "${windows[@]}" || fail "$WM: $NOT_VIEWABLE is not shown on workspace 1"
   to_desktop 2

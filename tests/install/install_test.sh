@@ -59,7 +59,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$bin" >/dev/null 2>&1 || sta
   fail "cpack"
 deb=$(ls "$tmp"/pkg/sorika_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 libxcb1 libxcb-shape0 libxcb-shm0 libc6; do
+for dep in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 libxcb1 libxcb-shape0 libxcb-shm0 libc6; do
   grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "the package does not depend on $dep: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

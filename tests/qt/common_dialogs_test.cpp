@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "platform/qt/qt_common_dialogs.h"
 #include "platform/qt/qt_dialogs.h"
@@ -211,6 +214,46 @@ TEST(QtCommonDialogs, ModalToTheirDialogAloneNotificationBoxesStayUsable) {
         // The chooser's focus went back to the dialog.
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == s.dialog.get(); }));
     }
+}
+
+// With Qt's translations for the clock's language installed, the colour
+// chooser and the file dialogs speak Japanese: their titles and buttons.
+TEST(QtCommonDialogs, SpeakTheClocksLanguage) {
+    OverAClock s;
+    std::unique_ptr<QTranslator> translator(InstallToolkitTranslations(ClockLanguage()));
+    ASSERT_TRUE(translator) << "no qtbase translation for Japanese in "
+                            << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+    QStringList seen;
+    const auto look = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || !d->isVisible() || dynamic_cast<QtDialog*>(d)) continue;
+            seen << d->windowTitle();
+            for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+                if (b->isVisible() && !b->text().isEmpty()) seen << b->text();
+            d->reject();
+        }
+    };
+    const std::function<void()> runs[] = {
+        [&] {
+            COLORREF custom[kCustomColourCount] = {};
+            QtColourChooser().ChooseColour(*s.dialog, 0, custom);
+        },
+        [&] {
+            QtFileDialogs().ChooseFile(*s.dialog, {FileDialogKind::Save, "*.srk", "srk"});
+        },
+        [&] {
+            QtFileDialogs().ChooseFile(*s.dialog, {FileDialogKind::Open, "*.srk", "srk"});
+        },
+    };
+    for (const auto& run : runs) {
+        Soon(look);
+        run();
+    }
+    // Titles and buttons: "Select Color", "Cancel", "Save As", "&Save", "&Open".
+    for (const char* text : {"色を選択", "キャンセル", "名前を付けて保存", "保存(&S)", "開く(&O)"})
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(text)))
+            << text << " in " << seen.join(u'|').toStdString();
 }
 
 TEST(QtFileDialogs, SaveAddsTheSuffixOpenWantsAnExistingFile) {
