@@ -825,22 +825,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::WindowActivate:
-                // After the owner's own activation has run its course.
-                QMetaObject::invokeMethod(
-                    this,
-                    [window = window_] {
-                        if (window && window->isVisible()) {
-                            window->raise();
-                            window->activateWindow();
-                        }
-                    },
-                    Qt::QueuedConnection);
-                break;
-            default: break;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::WindowActivate) {
+            // After the owner's own activation has run its course.  An
+            // activation that another window (a notification box opening)
+            // has followed meanwhile is left to that window.
+            const bool click = type != QEvent::WindowActivate;
+            QMetaObject::invokeMethod(
+                this,
+                [this, click] {
+                    if (!window_ || !window_->isVisible()) return;
+                    if (!click && QApplication::activeWindow() != owner_) return;
+                    window_->raise();
+                    window_->activateWindow();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
