@@ -1,13 +1,14 @@
 # Under each window manager of the table, with four workspaces: the clock
 # shows on the current workspace and, after a switch, on another, as do the
-# design dialog and the colour chooser it opens (no taskbar or pager entry,
-# sticky, on every desktop; the chooser, as every owned window, moved and
-# closed, never maximised or resized).  Under each and without a window manager: the
-# alarm's box opens with the keyboard focus and Enter acknowledges it; the
-# Menu key and Shift+F10 open the clock's menu at its centre; the design
-# dialog and the chooser open with the focus; a right-click on the
-# clock, disabled under the design dialog, gives the dialog the focus back,
-# so Escape reaches it.
+# design dialog and the colour chooser and the file dialog it opens (no
+# taskbar or pager entry, sticky, on every desktop; the chooser and the file
+# dialog, as every owned window, moved and closed, never maximised or
+# resized).  Under each and without a window manager: the alarm's box opens
+# with the keyboard focus and Enter acknowledges it; the Menu key and
+# Shift+F10 open the clock's menu at its centre; the design dialog, the
+# chooser and the file dialog open with the focus, which goes back to the
+# design dialog when they close; a right-click on the clock, disabled under
+# the design dialog, gives the dialog the focus back, so Escape reaches it.
 source "$SORIKA_E2E_DIR/lib.sh"
 source "$SORIKA_E2E_DIR/ui_lib.sh"
 WM_PID=
@@ -163,24 +164,28 @@ for entry in "${WINDOW_MANAGERS[@]}"; do
   sleep 1
   wait_focus "$dialog" || fail "$WM: a click on the disabled clock left the dialog without the focus"
 
-  # The colour chooser, from colour 1's swatch.
+  # The colour chooser, from colour 1's swatch, and the file dialog that
+  # saves the design, each then seen on another workspace.
   read -r DX DY _ _ <<<"$(geometry_of "$dialog")"
   read_dialog_layout 106
-  click_control 1002
-  poll owned_up "$dialog" || fail "$WM: no colour chooser"
-  chooser=$OWNED
-  wait_focus "$chooser" || fail "$WM: the colour chooser opened without the focus"
-  expect_on_every_desktop "the colour chooser" "$chooser"
-  expect_owned_functions "the colour chooser" "$chooser"
-  windows=("the clock:$WIN" "the design dialog:$dialog" "the colour chooser:$chooser")
-  poll all_viewable "${windows[@]}" || fail "$WM: $NOT_VIEWABLE is not shown on workspace 1"
-  to_desktop 2
-  poll all_viewable "${windows[@]}" || fail "$WM: $NOT_VIEWABLE is not shown on workspace 3"
-  [ -n "${SORIKA_E2E_SHOTS:-}" ] && import -window root -depth 8 "$SORIKA_E2E_SHOTS/desktops-$WM.png"
-  wait_focus "$chooser"
-  xdotool key Escape
-  poll hidden "$chooser" || fail "$WM: Escape left the chooser"
-  wait_focus "$dialog" || fail "$WM: the design dialog did not get the focus back from the chooser"
+  for opened in "the colour chooser|1002|2" "the save dialog|1036|1"; do
+    IFS='|' read -r what control desktop <<<"$opened"
+    click_control "$control"
+    poll owned_up "$dialog" || fail "$WM: no $what"
+    owned=$OWNED
+    wait_focus "$owned" || fail "$WM: $what opened without the focus"
+    expect_on_every_desktop "$what" "$owned"
+    expect_owned_functions "$what" "$owned"
+    windows=("the clock:$WIN" "the design dialog:$dialog" "$what:$owned")
+    poll all_viewable "${windows[@]}" || fail "$WM: $NOT_VIEWABLE is not shown on its workspace"
+    to_desktop "$desktop"
+    poll all_viewable "${windows[@]}" || fail "$WM: $NOT_VIEWABLE is not shown on workspace $((desktop + 1))"
+    [ -n "${SORIKA_E2E_SHOTS:-}" ] && import -window root -depth 8 "$SORIKA_E2E_SHOTS/desktops-$WM-$control.png"
+    wait_focus "$owned"
+    xdotool key Escape
+    poll hidden "$owned" || fail "$WM: Escape left $what"
+    wait_focus "$dialog" || fail "$WM: the design dialog did not get the focus back from $what"
+  done
   xdotool key Escape
   poll hidden "$dialog" || fail "$WM: Escape did not reach the design dialog"
   to_desktop 0
