@@ -11,15 +11,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the Qt backend and the desktop integration
   qt6-base-dev libcanberra-dev libx11-dev libxext-dev libxtst-dev libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic qt6-translations-l10n
 )
 [ "${1:-}" = run ] || packages+=(
   # the sanitizer build and the fuzz targets; the core with the newest
   # packaged clang; qemu-user runs the drawing tests on a baseline x86-64
   clang libclang-rt-14-dev clang-19 qemu-user
-  # end-to-end tests against a real X server, and under a real window
-  # manager; clang-format for contributors
-  xvfb xdotool x11-utils imagemagick openbox clang-format
+  # end-to-end tests against a real X server, and under real window
+  # managers (openbox; Xfce's xfwm4 on a session bus of its own, its
+  # workspaces set with wmctrl); clang-format for contributors
+  xvfb xdotool x11-utils imagemagick openbox xfwm4 dbus-daemon wmctrl clang-format
   # the install tree and the Debian package
   desktop-file-utils appstream groff-base librsvg2-bin dpkg-dev file lintian
   # the Windows cross-build (GoogleTest from the packaged sources) and its

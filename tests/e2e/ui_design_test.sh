@@ -123,7 +123,9 @@ expect_design_face "$design"
 # Colour 1 in the colour chooser: #123456 typed into its HTML field, and
 # added to the custom colours, then OK.
 click_dialog 1002
-chooser=$(wait_windows 'Select Color' 1) || fail "no colour chooser"
+# Qt's dialogs speak the clock's language: "Select Color", "Save As" and
+# "Open" in Japanese.
+chooser=$(wait_windows '色を選択' 1) || fail "no colour chooser titled in Japanese"
 wait_focus "$chooser" || fail "the colour chooser never had the focus"
 sleep 0.3
 xdotool key alt+h ctrl+a
@@ -133,7 +135,7 @@ sleep 0.3
 xdotool key alt+a
 sleep 0.3
 xdotool key Return
-wait_gone 'Select Color' || fail "the colour chooser stayed"
+wait_gone '色を選択' || fail "the colour chooser stayed"
 design=$(with_byte "$(with_byte "$(with_byte "$design" 0 12)" 1 34)" 2 56)
 expect_design_face "$design"
 
@@ -154,7 +156,7 @@ expect_design_face "$design"
 # Saved through the file dialog, a name typed without its extension.
 open_dialog
 click_dialog 1036  # 設定の保存
-answer_file_dialog 'Save As' "$E2E_TMP/mine"
+answer_file_dialog '名前を付けて保存' "$E2E_TMP/mine"
 write_design "$design" "$E2E_TMP/expected.srk"
 # The file is written once the dialog has gone: give a busy machine a moment.
 poll cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" || true
@@ -163,7 +165,7 @@ cmp -s "$E2E_TMP/mine.srk" "$E2E_TMP/expected.srk" || fail "the saved design fil
 click_dialog 1026 click  # 細線
 expect_design_face "$(with_byte "$design" 29 02)"
 click_dialog 1037  # 設定の読み込み
-answer_file_dialog 'Open' "$E2E_TMP/mine.srk"
+answer_file_dialog '開く' "$E2E_TMP/mine.srk"
 expect_design_face "$design"
 click_dialog 1  # OK
 

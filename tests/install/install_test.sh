@@ -99,7 +99,7 @@ grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" || fail_on=er
 lintian --fail-on "$fail_on" --display-info "$deb" >"$tmp/lintian" 2>&1 ||
   fail "lintian: $(cat "$tmp/lintian")"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 libxcb1 libxcb-shape0 libxcb-shm0 libc6; do
+for dep in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 libxcb1 libxcb-shape0 libxcb-shm0 libc6; do
   grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "the package does not depend on $dep: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

@@ -8,14 +8,19 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/qt/qt_common_dialogs.h"
@@ -123,11 +128,13 @@ TEST(QtColourChooser, StartsAtTheColourAndKeepsTheCustomColours) {
     COLORREF custom[kCustomColourCount] = {};
     custom[2] = MakeColorRef(1, 2, 3);
     QColor shownCustom, shownCurrent;
-    QWidget* parent = nullptr;
+    QWindow* owner = nullptr;
     Soon([&] {
         auto* c = Visible<QColorDialog>();
         ASSERT_TRUE(c);
-        parent = c->parentWidget();
+        // A window of the dialog's, not its child widget.
+        EXPECT_EQ(c->parentWidget(), nullptr);
+        owner = c->windowHandle()->transientParent();
         shownCurrent = c->currentColor();
         shownCustom = QColorDialog::customColor(2);
         QColorDialog::setCustomColor(7, QColor(9, 8, 7));
@@ -135,7 +142,7 @@ TEST(QtColourChooser, StartsAtTheColourAndKeepsTheCustomColours) {
         c->accept();
     });
     const auto chosen = chooser.ChooseColour(*s.dialog, MakeColorRef(0xAA, 0xBB, 0xCC), custom);
-    EXPECT_EQ(parent, s.dialog.get());
+    EXPECT_EQ(owner, s.dialog->windowHandle());
     EXPECT_EQ(shownCurrent, QColor(0xAA, 0xBB, 0xCC));
     EXPECT_EQ(shownCustom, QColor(1, 2, 3));
     ASSERT_TRUE(chosen);
@@ -175,6 +182,108 @@ TEST(QtMessageBoxes, ABoxOverADialogBelongsToItWithItsIcon) {
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(title, QStringLiteral("SORIKA"));
     EXPECT_EQ(shown, QString::fromStdString(text));
+}
+
+// The chooser and the file dialogs are modal to the dialog that opened them
+// alone: it is disabled meanwhile, and a click on it gives them the focus
+// back; a notification box (the clock's, a sibling of that dialog) opened
+// meanwhile takes the focus and is acknowledged with a click.
+TEST(QtCommonDialogs, ModalToTheirDialogAloneNotificationBoxesStayUsable) {
+    const std::function<void(OverAClock&)> runs[] = {
+        [](OverAClock& s) {
+            COLORREF custom[kCustomColourCount] = {};
+            QtColourChooser().ChooseColour(*s.dialog, 0, custom);
+        },
+        [](OverAClock& s) {
+            QtFileDialogs().ChooseFile(*s.dialog, {FileDialogKind::Open, "*.srk", "srk"});
+        },
+    };
+    for (const auto& run : runs) {
+        OverAClock s;
+        int acknowledged = 0;
+        s.service.RegisterProcedure(kNotificationTemplate, [&](DialogHost& d, const DialogMessage& m) {
+            const auto* c = std::get_if<dlg::Command>(&m);
+            if (c && c->id == kIdOk) {
+                ++acknowledged;
+                d.EndDialog(1);
+            }
+            return c != nullptr;
+        });
+        s.dialog->show();
+        bool dialogEnabled = true, modal = true, boxActive = false, focusBack = false;
+        Soon([&] {
+            QDialog* chooser = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if ((qobject_cast<QColorDialog*>(w) || qobject_cast<QFileDialog*>(w)) && w->isVisible())
+                    chooser = qobject_cast<QDialog*>(w);
+            ASSERT_TRUE(chooser);
+            dialogEnabled = s.dialog->isEnabled();
+            modal = chooser->isModal() || QGuiApplication::modalWindow() != nullptr;
+            ASSERT_TRUE(s.service.OpenModeless(*s.window, kNotificationTemplate, 0));
+            QtDialog* box = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<QtDialog*>(w); d && d != s.dialog.get() && d->isVisible()) box = d;
+            ASSERT_TRUE(box);
+            boxActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
+            // Clicks as the window system delivers them (where a modal
+            // window would block them).
+            QWidget* ok = box->Control(kIdOk);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+            // A click on the disabled dialog: the focus is the chooser's.
+            QTest::mouseClick(s.dialog->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+            focusBack = QTest::qWaitFor([&] { return QApplication::activeWindow() == chooser; });
+            chooser->reject();
+        });
+        run(s);
+        EXPECT_FALSE(dialogEnabled);
+        EXPECT_FALSE(modal);
+        EXPECT_TRUE(boxActive);
+        EXPECT_EQ(acknowledged, 1);
+        EXPECT_TRUE(focusBack);
+        EXPECT_TRUE(s.dialog->isEnabled());
+        // The chooser's focus went back to the dialog.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == s.dialog.get(); }));
+    }
+}
+
+// With Qt's translations for the clock's language installed, the colour
+// chooser and the file dialogs speak Japanese: their titles and buttons.
+TEST(QtCommonDialogs, SpeakTheClocksLanguage) {
+    OverAClock s;
+    std::unique_ptr<QTranslator> translator(InstallToolkitTranslations(ClockLanguage()));
+    ASSERT_TRUE(translator) << "no qtbase translation for Japanese in "
+                            << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+    QStringList seen;
+    const auto look = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || !d->isVisible() || dynamic_cast<QtDialog*>(d)) continue;
+            seen << d->windowTitle();
+            for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+                if (b->isVisible() && !b->text().isEmpty()) seen << b->text();
+            d->reject();
+        }
+    };
+    const std::function<void()> runs[] = {
+        [&] {
+            COLORREF custom[kCustomColourCount] = {};
+            QtColourChooser().ChooseColour(*s.dialog, 0, custom);
+        },
+        [&] {
+            QtFileDialogs().ChooseFile(*s.dialog, {FileDialogKind::Save, "*.srk", "srk"});
+        },
+        [&] {
+            QtFileDialogs().ChooseFile(*s.dialog, {FileDialogKind::Open, "*.srk", "srk"});
+        },
+    };
+    for (const auto& run : runs) {
+        Soon(look);
+        run();
+    }
+    // Titles and buttons: "Select Color", "Cancel", "Save As", "&Save", "&Open".
+    for (const char* text : {"色を選択", "キャンセル", "名前を付けて保存", "保存(&S)", "開く(&O)"})
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(text)))
+            << text << " in " << seen.join(u'|').toStdString();
 }
 
 TEST(QtFileDialogs, SaveAddsTheSuffixOpenWantsAnExistingFile) {

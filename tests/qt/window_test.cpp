@@ -5,6 +5,9 @@
 #include <QBackingStore>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
@@ -17,6 +20,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "app/clock.h"
@@ -193,6 +197,56 @@ TEST(QtClockWindow, DraggingTheFaceMovesTheWindowAndTheReleaseSetsTheAlternatePl
     const QPoint cursor = QCursor::pos();
     EXPECT_EQ(c.clock->settings.OldX, cursor.x());
     EXPECT_EQ(c.clock->settings.OldY, cursor.y());
+}
+
+// With the focus on the clock, the Menu key and Shift+F10 open the context
+// menu as a right-button release on the face does, at the clock's centre
+// wherever the pointer is; other keys open nothing.
+TEST(QtClockWindow, TheMenuKeyAndShiftF10OpenTheMenuAtTheCentre) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const Case cases[] = {
+        {Qt::Key_Menu, Qt::NoModifier, true},
+        {Qt::Key_F10, Qt::ShiftModifier, true},
+        {Qt::Key_Return, Qt::ShiftModifier, false},
+        {Qt::Key_F10, Qt::ControlModifier, false},
+        // Last, one without a modifier: the toolkit keeps the modifiers of
+        // the last key as the keyboard's, and no Shift may stay held for the
+        // tests that follow.
+        {Qt::Key_F10, Qt::NoModifier, false},
+    };
+    QtClock c(300, 200, 48, 48);
+    QCursor::setPos(10, 10);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+        std::optional<QPoint> menuAt;
+        QStringList texts;
+        QTimer::singleShot(0, c.window, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menuAt = menu->pos();
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) texts << a->text();
+                menu->close();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(c.window, &press);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(press.isAccepted(), k.opens);
+        if (!k.opens) {
+            EXPECT_FALSE(menuAt);
+            continue;
+        }
+        // The client area (40 x 40 inside the frame of 4) has its centre at
+        // (324, 224) on the screen.
+        ASSERT_TRUE(menuAt);
+        EXPECT_EQ(*menuAt, QPoint(324, 224));
+        ASSERT_EQ(texts.size(), 8);
+        EXPECT_EQ(texts.back(), QStringLiteral("終了(&X)"));
+    }
 }
 
 TEST(QtClockWindow, PointerMovementOverTheFaceDodges) {
@@ -373,8 +427,8 @@ TEST(QtClockWindow, ShowsTheClockPaintedOutsideAPaintMessageWithoutPaintingAgain
             if (before.minute != after.minute) continue;  // the hands moved meanwhile
             Image expected(53, 39);
             SoftwareCanvas canvas(expected);
-            ComposeClock(canvas, &c.clock->face.image, c.clock->geometry, c.clock->settings.Design, after.hour,
-                         after.minute);
+            ComposeClock(canvas, &c.clock->face.image, c.clock->geometry, c.clock->settings.Design,
+                         after.hour, after.minute);
             ASSERT_EQ(shot.size(), QSize(61, 47));
             // Every pixel the window shows (within its round shape, if any).
             const QRegion shown = c.window->mask().isEmpty() ? QRegion(c.window->rect()) : c.window->mask();
@@ -424,7 +478,10 @@ TEST(QtClockWindow, AnExposeOfTheCurrentImagePaintsTheClockOnlyWhenTheImageIsSta
         std::function<void()> change;
     } stale[] = {
         {"frame", [&] { c.window->FrameChanged(); }},
-        {"shape", [&] { c.window->SetEllipticShape(Rect{4, 4, 56, 42}); }},
+        {"shape",
+         [&] {
+             c.window->SetEllipticShape(Rect{4, 4, 56, 42});
+         }},
         {"shape removed", [&] { c.window->RemoveShape(); }},
         {"size", [&] { c.window->windowHandle()->resize(70, 50); }},
     };

@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     // The clock ends through its own close handling, never because a
     // window (a message box) closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's standard dialogs speak the clock's language.
+    sorika::qt::InstallToolkitTranslations(sorika::qt::ClockLanguage());
     sorika::qt::QtBackend backend;
     sorika::Clock clock(backend.MakePlatform());
     sorika::RegisterClockDialogs(clock);

@@ -684,18 +684,12 @@ void QtDialog::Open(std::intptr_t param, bool /*modal*/) {
     const bool focusFirst = Deliver(dlg::Init{param});
     if (finished_) return;
     Place(owner_);
-    // Stays above its owner, as the window manager keeps a transient.
-    winId();
-    if (owner_ && owner_->winId() && windowHandle())
-        windowHandle()->setTransientParent(owner_->windowHandle());
-    // Found on every desktop, like its owner, and never in the taskbar.
-    ShowOnEveryDesktop(this);
-    LimitToOwnedWindowFunctions(this, (template_.style & kSysMenu) != 0);
+    MakeOwnedWindow(this, owner_, (template_.style & kSysMenu) != 0);
     show();
-    if (template_.style & kDialogSetForeground) {
-        raise();
-        activateWindow();
-    }
+    if (template_.style & kDialogSetForeground) raise();
+    // The keyboard's from the start, also where no window manager hands it
+    // over.
+    activateWindow();
     if (focusFirst) {
         for (std::size_t i = 0; i < widgets_.size(); ++i) {
             if ((template_.controls[i].style & kTabStop) && widgets_[i]->isEnabled()) {
@@ -708,16 +702,10 @@ void QtDialog::Open(std::intptr_t param, bool /*modal*/) {
 
 int QtDialog::RunLoop() {
     if (finished_) return result_;
-    // The owner alone takes no input while the dialog runs; its timers and
-    // paints go on, and its other dialogs stay usable.
-    QPointer<QWidget> owner = owner_;
-    const bool ownerWasEnabled = owner && owner->isEnabled();
-    if (owner) owner->setEnabled(false);
     QEventLoop loop;
     loop_ = &loop;
     QPointer<QtDialog> self(this);
-    loop.exec(QEventLoop::DialogExec);
-    if (owner && ownerWasEnabled) owner->setEnabled(true);
+    RunOwnedModalLoop(this, owner_, loop);
     if (!self) return -1;  // went with its owner
     loop_ = nullptr;
     return result_;
@@ -890,6 +878,78 @@ void QtDialog::SpinnerSetRange(int id, int minimum, int maximum) {
 
 void QtDialog::SpinnerSetPosition(int id, int position) {
     if (auto* spinner = dynamic_cast<UpDownControl*>(Control(id))) spinner->SetPosition(position);
+}
+
+// --- owned windows ---------------------------------------------------------------
+
+void MakeOwnedWindow(QWidget* window, QWidget* owner, bool closable) {
+    window->winId();
+    if (owner && owner->winId() && window->windowHandle())
+        window->windowHandle()->setTransientParent(owner->windowHandle());
+    ShowOnEveryDesktop(window);
+    LimitToOwnedWindowFunctions(window, closable);
+}
+
+namespace {
+
+// While a modal loop runs: a click on its disabled owner, or the owner's
+// activation (a window manager's or the toolkit's answer to the click),
+// activates the modal window again.
+class FocusToModalWindow final : public QObject {
+public:
+    FocusToModalWindow(QWidget* owner, QWidget* window) : owner_(owner), window_(window) {
+        if (owner_) owner_->installEventFilter(this);
+    }
+    ~FocusToModalWindow() override {
+        if (owner_) owner_->removeEventFilter(this);
+    }
+    FocusToModalWindow(const FocusToModalWindow&) = delete;
+    FocusToModalWindow& operator=(const FocusToModalWindow&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::WindowActivate) {
+            // After the owner's own activation has run its course.  An
+            // activation that another window (a notification box opening)
+            // has followed meanwhile is left to that window.
+            const bool click = type != QEvent::WindowActivate;
+            QMetaObject::invokeMethod(
+                this,
+                [this, click] {
+                    if (!window_ || !window_->isVisible()) return;
+                    if (!click && QApplication::activeWindow() != owner_) return;
+                    window_->raise();
+                    window_->activateWindow();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> owner_;
+    QPointer<QWidget> window_;
+};
+
+}  // namespace
+
+void RunOwnedModalLoop(QWidget* window, QWidget* owner, QEventLoop& loop) {
+    QPointer<QWidget> keptOwner = owner;
+    const bool ownerWasEnabled = keptOwner && keptOwner->isEnabled();
+    if (keptOwner) keptOwner->setEnabled(false);
+    {
+        FocusToModalWindow focus(keptOwner, window);
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (keptOwner && ownerWasEnabled) {
+        keptOwner->setEnabled(true);
+        // The focus the modal window had goes back to its owner, also where
+        // no window manager hands it on.
+        QWidget* active = QApplication::activeWindow();
+        if (active == nullptr || active == window) keptOwner->activateWindow();
+    }
 }
 
 // --- the service -----------------------------------------------------------------

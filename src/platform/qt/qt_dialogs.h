@@ -21,7 +21,9 @@
 //   and deleted with it, but not its child widget; a modal dialog runs a
 //   nested event loop with its owner disabled, in which the owner's timers
 //   and paints go on and its other dialogs (the notification boxes) stay
-//   usable;
+//   usable, and a click on the owner gives the dialog the focus back;
+// - every dialog takes the keyboard focus when it opens, with or without a
+//   window manager;
 // - DS_CENTER centres the dialog in its screen's work area, DS_CENTERMOUSE
 //   on the pointer, otherwise it is placed relative to the owner's client
 //   area; always kept inside the work area.  DS_SETFOREGROUND raises and
@@ -159,6 +161,22 @@ public:
 private:
     std::map<int, DialogProcedure> procedures_;
 };
+
+// Makes a top-level `window` one of `owner`'s windows, as every window the
+// clock opens is, before it is first shown: transient for the owner (kept
+// above it), on every virtual desktop without a taskbar entry, and offering
+// the window manager only moving and, when `closable`, closing.  It is not
+// the owner's child widget, which would be disabled with the owner.
+void MakeOwnedWindow(QWidget* window, QWidget* owner, bool closable);
+
+// Runs `loop` as the modal loop of `window`, a shown window of `owner`'s,
+// until it quits: the owner alone takes no input meanwhile (it is disabled,
+// its timers and paints go on, and its other windows, such as the
+// notification boxes, stay usable), and a click on the owner or its
+// activation gives the focus back to `window`, as a disabled owner passes
+// it to its modal dialog on Windows.  The owner is enabled again afterwards
+// when it was enabled before, and takes back the focus that `window` had.
+void RunOwnedModalLoop(QWidget* window, QWidget* owner, QEventLoop& loop);
 
 // The widget behind a ClockWindow of this backend, or null.
 QWidget* WidgetOf(ClockWindow& window);

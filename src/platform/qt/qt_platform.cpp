@@ -5,10 +5,12 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_x11_desktop.h"
@@ -193,6 +195,21 @@ void QtMessageBoxes::Show(ClockWindow* owner, std::string_view text, std::string
 void QtMessageBoxes::Show(DialogHost& owner, std::string_view text, std::string_view title,
                           MessageIcon icon) {
     ShowMessageBox(dynamic_cast<QWidget*>(&owner), text, title, icon);
+}
+
+// --- the toolkit's language ----------------------------------------------------
+
+QLocale ClockLanguage() { return QLocale(QLocale::Japanese, QLocale::Japan); }
+
+QTranslator* InstallToolkitTranslations(const QLocale& language) {
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 // --- SystemEvents ------------------------------------------------------------

@@ -18,6 +18,7 @@
 //   message.
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QPalette>
 
@@ -32,6 +33,7 @@
 
 class QSocketNotifier;
 struct xcb_connection_t;
+class QTranslator;
 
 namespace sorika::qt {
 
@@ -43,6 +45,17 @@ namespace sorika::qt {
 // reach is found out on Qt's own connection, as the QApplication starts:
 // the program then ends there with a message and exit code 1.
 bool PrepareDisplay();
+
+// Once the QApplication exists: Qt's own texts (the colour chooser's, the
+// file dialogs' and the message boxes' titles, buttons and messages) in the
+// clock's language, from Qt's translations ("qtbase" in QLibraryInfo's
+// translations folder; Debian's qt6-translations-l10n).  The translator,
+// owned by the application, or null when there is none for the language
+// (Qt's texts then stay English).
+QTranslator* InstallToolkitTranslations(const QLocale& language);
+
+// The language of the clock's own texts.
+QLocale ClockLanguage();
 
 class QtSystemMetrics final : public SystemMetrics {
 public:

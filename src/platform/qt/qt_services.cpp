@@ -69,7 +69,11 @@ void QtPopupMenus::TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> 
             action->setChecked(true);
         }
     }
-    QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    QPoint at(screen.x, screen.y);
+    // Opened from the keyboard: at the clock's centre, not at the pointer.
+    if (const auto* clock = dynamic_cast<const QtClockWindow*>(&owner); clock && clock->KeyboardMenuPlace())
+        at = *clock->KeyboardMenuPlace();
+    QAction* chosen = menu.exec(at);
     if (chosen == nullptr) return;
     const auto id = static_cast<std::uint16_t>(chosen->data().toInt());
     // The command comes afterwards, as its own message.

@@ -4,13 +4,14 @@
 #include "platform/qt/qt_x11_image.h"
 #include "platform/qt/qt_x11_origin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
-#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -195,7 +196,8 @@ PixelRows QtClockWindow::ClientRows() {
     const int y0 = fy_ * s;
     // The client lies inside the window (a size from outside the bounds,
     // still being put right, gives none).
-    if (windowImage_.isNull() || x0 + c.width() > windowImage_.width() || y0 + c.height() > windowImage_.height())
+    if (windowImage_.isNull() || x0 + c.width() > windowImage_.width() ||
+        y0 + c.height() > windowImage_.height())
         return {};
     const std::ptrdiff_t stride = windowImage_.bytesPerLine() / 4;
     // The image is ours alone, so bits() copies nothing.
@@ -520,6 +522,22 @@ void QtClockWindow::enterEvent(QEnterEvent* event) {
         ConfirmOrigin(*event);
         HitTestAt(event->globalPosition().toPoint());
     }
+}
+
+void QtClockWindow::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // As a right-button release on the face; the menu opens at the centre.
+    const QPoint centre =
+        ClientOrigin() + QPoint(std::max(0, width() - 2 * fx_) / 2, std::max(0, height() - 2 * fy_) / 2);
+    keyboardMenuPlace_ = centre;
+    Deliver(msg::NonClientRightUp{HitCode::Caption, {centre.x(), centre.y()}});
+    keyboardMenuPlace_.reset();
 }
 
 void QtClockWindow::closeEvent(QCloseEvent* event) {

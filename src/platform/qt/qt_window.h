@@ -27,7 +27,10 @@
 //   codes become the non-client messages;
 // - timers are timerfds on CLOCK_BOOTTIME (time asleep counts), one per id;
 // - dropped local files become the drop message;
-// - the window manager's close request becomes the close message.
+// - the window manager's close request becomes the close message;
+// - while the window has the keyboard focus, the Menu key and Shift+F10 are
+//   a right-button release on the face, with the menu at the client area's
+//   centre (KeyboardMenuPlace).
 #pragma once
 
 #include <QImage>
@@ -38,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/services.h"
@@ -113,6 +117,10 @@ public:
     // What the window system itself makes of a point of the widget.
     HitCode DefaultHitCode(QPoint local) const;
 
+    // While the keyboard opens the context menu: where the menu goes, the
+    // client area's centre on the screen, in place of the pointer's place.
+    std::optional<QPoint> KeyboardMenuPlace() const { return keyboardMenuPlace_; }
+
     // ClockWindow
     Rect GetWindowRect() const override;
     Rect GetClientRect() const override;
@@ -140,6 +148,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -206,6 +215,7 @@ private:
     std::map<unsigned, std::unique_ptr<IntervalTimer>> timers_;
     std::unique_ptr<X11OriginWatch> originWatch_;
     QPoint requestedOrigin_;  // where the clock last asked the window to be
+    std::optional<QPoint> keyboardMenuPlace_;
 };
 
 }  // namespace sorika::qt

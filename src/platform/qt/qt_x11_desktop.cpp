@@ -5,9 +5,11 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include <xcb/shape.h>
@@ -31,15 +33,18 @@ xcb_connection_t* NativeWindow(QWidget* window, xcb_window_t& id) {
 // toolkit's connection once for all windows.  The requests go out when
 // they are first asked for and the replies are taken when first needed, so
 // the start does not wait a round trip for them.
-enum AtomName { kWmState, kSkipTaskbar, kSkipPager, kWmDesktop, kMotifWmHints, kAtomCount };
+enum AtomName { kWmState, kSkipTaskbar, kSkipPager, kSticky, kWmDesktop, kMotifWmHints, kAtomCount };
 
 class DesktopAtoms {
 public:
     // Once a connection (a new one asks again).
     void Ask(xcb_connection_t* connection) {
         if (connection_ == connection) return;
-        static constexpr const char* kNames[kAtomCount] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-                                                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP",
+        static constexpr const char* kNames[kAtomCount] = {"_NET_WM_STATE",
+                                                           "_NET_WM_STATE_SKIP_TASKBAR",
+                                                           "_NET_WM_STATE_SKIP_PAGER",
+                                                           "_NET_WM_STATE_STICKY",
+                                                           "_NET_WM_DESKTOP",
                                                            "_MOTIF_WM_HINTS"};
         connection_ = connection;
         answered_ = false;
@@ -85,24 +90,73 @@ constexpr std::uint32_t kMwmDecorBorder = 1u << 1;
 constexpr std::uint32_t kMwmDecorTitle = 1u << 3;
 constexpr std::uint32_t kMwmDecorMenu = 1u << 4;
 
-// Turns a minimised window back into a normal one, once the window system
-// has finished minimising it.
+// Every desktop: 0xFFFFFFFF as _NET_WM_DESKTOP.
+constexpr std::uint32_t kEveryDesktop = 0xFFFFFFFFu;
+
+// Asks the window manager that holds a window for every desktop, as a
+// client asks for a change of a mapped window: _NET_WM_STATE (add sticky)
+// and _NET_WM_DESKTOP as messages to the root window.  A manager that reads
+// only one of the two, or reads the properties only when it first takes the
+// window, hears it this way.
+void AskManagerForEveryDesktop(QWidget* window) {
+    xcb_window_t id = 0;
+    xcb_connection_t* c = NativeWindow(window, id);
+    if (c == nullptr) return;
+    DesktopAtoms& atoms = Atoms();
+    const xcb_atom_t state = atoms.Get(c, kWmState);
+    const xcb_atom_t sticky = atoms.Get(c, kSticky);
+    const xcb_atom_t desktop = atoms.Get(c, kWmDesktop);
+    // The first screen's root: the clock opens its windows on the toolkit's
+    // screen of a display with one.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen == nullptr || state == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE || desktop == XCB_ATOM_NONE)
+        return;
+    constexpr std::uint32_t kAdd = 1;          // _NET_WM_STATE_ADD
+    constexpr std::uint32_t kApplication = 1;  // the source: an ordinary program
+    const auto send = [&](xcb_atom_t type, std::uint32_t d0, std::uint32_t d1, std::uint32_t d2) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = type;
+        event.data.data32[0] = d0;
+        event.data.data32[1] = d1;
+        event.data.data32[2] = d2;
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    };
+    send(state, kAdd, sticky, 0);
+    send(desktop, kEveryDesktop, kApplication, 0);
+    xcb_flush(c);
+}
+
+// Keeps a window of the clock where the user finds it: once it is mapped,
+// the window manager is asked for every desktop again (see above); and a
+// window that the window manager minimises is turned back into a normal
+// one once the window system has finished minimising it.
 // The filter is a child of its window under a name of its own: the class has
 // no meta-object of its own, so it is found by that name, not by its type.
-constexpr const char* kRestoreFilterName = "sorika-restore-when-minimised";
+constexpr const char* kKeeperName = "sorika-on-every-desktop";
 
-class RestoreWhenMinimised final : public QObject {
+class EveryDesktopKeeper final : public QObject {
 public:
-    explicit RestoreWhenMinimised(QWidget* window) : QObject(window) {
-        setObjectName(kRestoreFilterName);
+    explicit EveryDesktopKeeper(QWidget* window) : QObject(window) {
+        setObjectName(kKeeperName);
         window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = qobject_cast<QWidget*>(watched);
-        if (window != nullptr && event->type() == QEvent::WindowStateChange &&
-            window->windowState().testFlag(Qt::WindowMinimized)) {
+        if (window == nullptr) return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Show) {
+            // The show event comes before the window is mapped: the
+            // messages go out after it, behind the map request.
+            QMetaObject::invokeMethod(
+                window, [window] { AskManagerForEveryDesktop(window); }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::WindowStateChange &&
+                   window->windowState().testFlag(Qt::WindowMinimized)) {
             QMetaObject::invokeMethod(
                 window,
                 [window] {
@@ -118,23 +172,21 @@ protected:
 }  // namespace
 
 void ShowOnEveryDesktop(QWidget* window) {
-    if (window != nullptr &&
-        window->findChild<QObject*>(kRestoreFilterName, Qt::FindDirectChildrenOnly) == nullptr)
-        new RestoreWhenMinimised(window);
+    if (window != nullptr && window->findChild<QObject*>(kKeeperName, Qt::FindDirectChildrenOnly) == nullptr)
+        new EveryDesktopKeeper(window);
     xcb_window_t id = 0;
     xcb_connection_t* c = NativeWindow(window, id);
     if (c == nullptr) return;
     DesktopAtoms& atoms = Atoms();
     const xcb_atom_t state = atoms.Get(c, kWmState);
-    const xcb_atom_t skip[2] = {atoms.Get(c, kSkipTaskbar), atoms.Get(c, kSkipPager)};
+    const xcb_atom_t added[3] = {atoms.Get(c, kSkipTaskbar), atoms.Get(c, kSkipPager), atoms.Get(c, kSticky)};
     const xcb_atom_t desktop = atoms.Get(c, kWmDesktop);
-    if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE || skip[1] == XCB_ATOM_NONE ||
-        desktop == XCB_ATOM_NONE)
+    if (state == XCB_ATOM_NONE || desktop == XCB_ATOM_NONE ||
+        std::find(std::begin(added), std::end(added), xcb_atom_t{XCB_ATOM_NONE}) != std::end(added))
         return;
     // Qt keeps the state atoms it does not manage itself when it maps.
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skip);
-    const std::uint32_t everyDesktop = 0xFFFFFFFFu;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &everyDesktop);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 3, added);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &kEveryDesktop);
     xcb_flush(c);
 }
 

@@ -23,9 +23,11 @@ void AskDesktopAtoms();
 
 // Before a window of the clock (the clock itself, a dialog, a message box)
 // is first shown: no taskbar or pager entry (_NET_WM_STATE_SKIP_TASKBAR and
-// _SKIP_PAGER) and a place on every virtual desktop (_NET_WM_DESKTOP
-// 0xFFFFFFFF), so the clock and what it opens are found on whichever desktop
-// the user is.  The window manager reads both when the window is mapped.
+// _SKIP_PAGER) and a place on every virtual desktop, asked for in both ways
+// window managers honour: _NET_WM_STATE_STICKY and _NET_WM_DESKTOP
+// 0xFFFFFFFF, as properties read when the window is mapped and, after each
+// map, as messages to the manager that holds the window.  So the clock and
+// what it opens are found on whichever desktop the user is.
 // With no taskbar entry nothing would bring a minimised window back, so one
 // that the window manager minimises anyway (some let any dialog, and then
 // its owner, be minimised) is restored at once.
