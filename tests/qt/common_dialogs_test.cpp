@@ -250,7 +250,8 @@ TEST(QtCommonDialogs, ModalToTheirDialogAloneNotificationBoxesStayUsable) {
 // chooser and the file dialogs speak Japanese: their titles and buttons.
 TEST(QtCommonDialogs, SpeakTheClocksLanguage) {
     OverAClock s;
-    std::unique_ptr<QTranslator> translator(InstallToolkitTranslations(ClockLanguage()));
+    std::unique_ptr<QTranslator> translator(
+        InstallToolkitTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
     ASSERT_TRUE(translator) << "no qtbase translation for Japanese in "
                             << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
     QStringList seen;

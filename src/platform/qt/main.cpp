@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
     // The clock ends through its own close handling, never because a
     // window (a message box) closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt's standard dialogs speak the clock's language.
-    sorika::qt::InstallToolkitTranslations(sorika::qt::ClockLanguage());
+    // The clock's texts and Qt's standard dialogs speak the clock's language.
+    const QLocale language = sorika::qt::ClockLanguage();
+    QLocale::setDefault(language);
+    sorika::qt::InstallToolkitTranslations(language);
     sorika::qt::QtBackend backend;
     sorika::Clock clock(backend.MakePlatform());
     sorika::RegisterClockDialogs(clock);

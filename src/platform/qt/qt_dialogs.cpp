@@ -35,6 +35,7 @@
 #include <cstdlib>
 
 #include "platform/qt/qt_icons.h"
+#include "platform/qt/qt_language.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_x11_desktop.h"
 #include "render/software_canvas.h"
@@ -406,7 +407,7 @@ QtDialog::QtDialog(const DialogTemplate& t, DialogProcedure procedure, QWidget* 
     if (t.style & kSysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (t.exStyle & kExTopMost) flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
-    setWindowTitle(FromUtf8(t.caption));
+    setWindowTitle(ClockText(t.caption));
     setFont(DialogFont());
     setSizeGripEnabled(false);
     units_ = DialogBaseUnits(font());
@@ -418,8 +419,8 @@ QtDialog::~QtDialog() {
 }
 
 void QtDialog::Build() {
-    const QRect client = DialogUnitsToPixels(units_, 0, 0, template_.cx, template_.cy);
-    setFixedSize(client.size());
+    QSize client = DialogUnitsToPixels(units_, 0, 0, template_.cx, template_.cy).size();
+    setFixedSize(client);
     QWidget* previous = nullptr;
     for (const ControlTemplate& c : template_.controls) {
         QWidget* w = MakeControl(c, previous);
@@ -430,6 +431,8 @@ void QtDialog::Build() {
         if (c.id != kNoId && byId_.count(c.id) == 0) byId_[c.id] = w;
         previous = w;
     }
+    WidenForTexts(client);
+    setFixedSize(client);
     // The first control of the template lies on top, the last at the bottom.
     for (QWidget* w : widgets_)
         w->lower();
@@ -442,9 +445,57 @@ void QtDialog::Build() {
     }
 }
 
+namespace {
+
+// How wide a control must be to show its whole text; 0 for one without text.
+int TextWidthNeeded(const QWidget* w) {
+    const auto shown = [](QString text) {
+        return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(QLatin1Char('&'))
+            .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    };
+    const QFontMetrics metrics = w->fontMetrics();
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text().isEmpty() ? 0 : label->sizeHint().width();
+    if (qobject_cast<const QCheckBox*>(w) != nullptr || qobject_cast<const QRadioButton*>(w) != nullptr)
+        return w->sizeHint().width();
+    if (const auto* push = qobject_cast<const QPushButton*>(w)) {
+        const QStyle* style = push->style();
+        return metrics.horizontalAdvance(shown(push->text())) +
+               2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
+                    style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push));
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(w))
+        return box->title().isEmpty() ? 0 : metrics.horizontalAdvance(shown(box->title())) + 2 * metrics.height();
+    return 0;
+}
+
+}  // namespace
+
+void QtDialog::WidenForTexts(QSize& client) {
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        const ControlTemplate& c = template_.controls[i];
+        QWidget* w = widgets_[i];
+        if (ClockText(c.text) == FromUtf8(c.text)) continue;
+        const int extra = TextWidthNeeded(w) - w->width();
+        if (extra <= 0) continue;
+        // A strip `extra` pixels wide opens at the control's right edge:
+        // what lies right of it moves over, what spans it or ends there
+        // (the control's column) grows.
+        const int edge = w->x() + w->width();
+        for (QWidget* other : widgets_) {
+            QRect g = other->geometry();
+            if (g.x() < edge && g.x() + g.width() >= edge) g.setWidth(g.width() + extra);
+            else if (g.x() >= edge) g.translate(extra, 0);
+            other->setGeometry(g);
+        }
+        client.rwidth() += extra;
+    }
+}
+
 QWidget* QtDialog::MakeControl(const ControlTemplate& c, QWidget* previous) {
     QRect r = DialogUnitsToPixels(units_, c.x, c.y, c.cx, c.cy);
-    const QString text = FromUtf8(c.text);
+    const QString text = ClockText(c.text);
     const bool tabStop = (c.style & kTabStop) != 0;
     QWidget* w = nullptr;
     switch (c.controlClass) {
@@ -737,8 +788,8 @@ void QtDialog::closeEvent(QCloseEvent* event) {
 void QtDialog::SetItemText(int id, std::string_view text) {
     QWidget* w = Control(id);
     const QString s = FromUtf8(text);
-    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(s);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(s);
+    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(ClockText(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(ClockText(text));
     else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(s);
     else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(s);
     else if (auto* combo = qobject_cast<QComboBox*>(w)) {

@@ -127,6 +127,10 @@ protected:
 private:
     void Build();
     QWidget* MakeControl(const ControlTemplate& c, QWidget* previous);
+    // Where a text in the clock's language (not the template's own) is
+    // wider than its control, the control, whatever spans it and the
+    // dialog grow by the difference and what lies right of it moves over.
+    void WidenForTexts(QSize& client);
     void ConnectButton(QAbstractButton* button, const ControlTemplate& c);
     void ClickRadio(QAbstractButton* button);
     void Place(QWidget* owner);

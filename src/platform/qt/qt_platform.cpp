@@ -13,6 +13,7 @@
 #include <QTranslator>
 
 #include "platform/qt/qt_icons.h"
+#include "platform/qt/qt_language.h"
 #include "platform/qt/qt_x11_desktop.h"
 
 #include <fcntl.h>
@@ -158,9 +159,8 @@ void ShowMessageBox(QWidget* parent, std::string_view text, std::string_view tit
     if (icon == MessageIcon::Information) qicon = QMessageBox::Information;
     // On the heap: an owner destroyed while the box is open takes it along.
     QPointer<QMessageBox> box =
-        new QMessageBox(qicon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
-                        QString(), QMessageBox::Ok, parent);
-    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        new QMessageBox(qicon, ClockText(title), QString(), QMessageBox::Ok, parent);
+    const QString message = ClockText(text);
     box->setTextFormat(Qt::PlainText);
     box->setText(message);
     // The box grows to the text's line (Qt's own box would stop at half the
@@ -199,9 +199,11 @@ void QtMessageBoxes::Show(DialogHost& owner, std::string_view text, std::string_
 
 // --- the toolkit's language ----------------------------------------------------
 
-QLocale ClockLanguage() { return QLocale(QLocale::Japanese, QLocale::Japan); }
+QLocale ClockLanguage() { return ChooseClockLanguage(ProcessLanguageEnvironment()); }
 
 QTranslator* InstallToolkitTranslations(const QLocale& language) {
+    // Qt's texts are English as they stand.
+    if (IsEnglish(language)) return nullptr;
     auto* translator = new QTranslator(qApp);
     if (!translator->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||

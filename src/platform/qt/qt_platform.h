@@ -50,11 +50,13 @@ bool PrepareDisplay();
 // file dialogs' and the message boxes' titles, buttons and messages) in the
 // clock's language, from Qt's translations ("qtbase" in QLibraryInfo's
 // translations folder; Debian's qt6-translations-l10n).  The translator,
-// owned by the application, or null when there is none for the language
-// (Qt's texts then stay English).
+// owned by the application, or null for English (Qt's own) and when there
+// is none for the language (Qt's texts then stay English).
 QTranslator* InstallToolkitTranslations(const QLocale& language);
 
-// The language of the clock's own texts.
+// The language of the clock's own texts, from the process's environment
+// (see qt_language.h).  The program makes it QLocale's default, which
+// ClockText follows.
 QLocale ClockLanguage();
 
 class QtSystemMetrics final : public SystemMetrics {

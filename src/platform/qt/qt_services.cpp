@@ -16,15 +16,12 @@
 #include <algorithm>
 
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_language.h"
 #include "platform/qt/qt_window.h"
 
 namespace sorika::qt {
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The left button selects in the clock's menu; the right one does nothing
 // on its items (a click outside still closes the menu).
@@ -62,7 +59,7 @@ void QtPopupMenus::TrackPopupMenu(ClockWindow& owner, std::span<const MenuItem> 
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(FromUtf8(item.text));
+        QAction* action = menu.addAction(ClockText(item.text));
         action->setData(item.command);
         if (item.flags & kMenuChecked) {
             action->setCheckable(true);
@@ -101,7 +98,7 @@ bool QtDateTips::CreateTip(ClockWindow& tool, std::string_view text) {
 }
 
 void QtDateTips::UpdateTipText(std::string_view text) {
-    text_ = FromUtf8(text);
+    text_ = ClockText(text);
     if (!tool_) return;
     tool_->setToolTip(text_);
     // A screen reader reads the time from the window's name.

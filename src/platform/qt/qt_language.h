@@ -1,0 +1,48 @@
+// The clock's language on a Linux desktop, and its English texts.
+//
+// The clock speaks Japanese or English.  The language is the first of the
+// user's languages the clock has, walked as the C library and Qt walk them:
+// the list in LANGUAGE, then the locale named by LC_ALL, LC_MESSAGES or
+// LANG (the first that is set).  A user whose languages are all others gets
+// English; the C and POSIX locales, and an environment naming none, get
+// Japanese, the clock's own language.  As in the C library, LANGUAGE counts
+// only outside the C locale.
+//
+// The core's texts stay Japanese; the backend shows each in the clock's
+// language through ClockText, one table keyed by the Japanese text.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace sorika::qt {
+
+// The variables the language is read from, as the environment has them
+// (empty when unset).
+struct LanguageEnvironment {
+    std::string language;    // LANGUAGE
+    std::string lcAll;       // LC_ALL
+    std::string lcMessages;  // LC_MESSAGES
+    std::string lang;        // LANG
+};
+
+// This process's environment.
+LanguageEnvironment ProcessLanguageEnvironment();
+
+// The clock's language for `environment`: Japanese (ja_JP) or English in the
+// English locale that matched (en_GB, en_US, or plain en).
+QLocale ChooseClockLanguage(const LanguageEnvironment& environment);
+
+// Whether `language` is English, in which the clock's texts are shown in
+// English.
+bool IsEnglish(const QLocale& language);
+
+// The clock's text in the language of QLocale() (which the program sets to
+// the clock's language): for English, the English text of the Japanese one
+// when it has one; otherwise the text as it is.
+QString ClockText(std::string_view japanese);
+
+}  // namespace sorika::qt
