@@ -245,7 +245,7 @@ public:
         texts.emplace_back(text);
         return true;
     }
-    void UpdateTipText(std::string_view text) override { texts.emplace_back(text); }
+    void UpdateTipText(std::string_view text, const LocalTime&) override { texts.emplace_back(text); }
 };
 
 class FakeDateTimeSettings final : public DateTimeSettings {

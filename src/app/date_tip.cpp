@@ -26,7 +26,7 @@ void CreateDateTip(Clock& clock, ClockWindow& window) {
 
 void RefreshDateTip(Clock& clock, const LocalTime& time) {
     FormatDateTip(clock.dateTipText, time);
-    clock.platform.dateTips->UpdateTipText(clock.dateTipText.view());
+    clock.platform.dateTips->UpdateTipText(clock.dateTipText.view(), time);
 }
 
 }  // namespace sorika

@@ -44,7 +44,7 @@ public:
 class NoDateTips final : public DateTips {
 public:
     bool CreateTip(ClockWindow&, std::string_view) override { return false; }
-    void UpdateTipText(std::string_view) override {}
+    void UpdateTipText(std::string_view, const LocalTime&) override {}
 };
 
 class NoBeeper final : public Beeper {

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/services.h"
 #include "platform/window.h"
 
 namespace sorika {
@@ -17,8 +18,10 @@ public:
     // first text (UTF-8).  False when it cannot be made; the clock then runs
     // without one.
     virtual bool CreateTip(ClockWindow& tool, std::string_view text) = 0;
-    // Replaces the tip's text; a tip on the screen shows the new text.
-    virtual void UpdateTipText(std::string_view text) = 0;
+    // Replaces the tip's text with `text`, which the core formatted for the
+    // local time `time` (a host showing the clock in another language
+    // formats its own from `time`); a tip on the screen shows the new text.
+    virtual void UpdateTipText(std::string_view text, const LocalTime& time) = 0;
 };
 
 }  // namespace sorika

@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 
+#include "app/date_tip.h"
 #include "app/menu.h"
 #include "dialogs/about_box.h"
 #include "dialogs/alarm_dialog.h"
@@ -94,9 +95,6 @@ TEST(ClockLanguage, FormattedTextsInEnglish) {
     EXPECT_EQ(ClockText("12時5分です。"), QStringLiteral("It is 12:05."));
     EXPECT_EQ(ClockText("0時0分です。"), QStringLiteral("It is 0:00."));
     // The locale's long date and short time.
-    // (Qt's English short time puts a space, narrow in newer locale data,
-    // before AM and PM.)
-    EXPECT_TRUE(ShortTimeIs(ClockText("2000年4月3日 月曜日 9時5分"), "Monday, April 3, 2000 9:05 AM"));
     // The failed save: its first line, then the file and the reason as they are.
     EXPECT_EQ(ClockText("デザインファイルを保存できませんでした。\n\n/tmp/a.srk\nPermission denied"),
               QStringLiteral("The design file could not be saved.\n\n/tmp/a.srk\nPermission denied"));
@@ -238,9 +236,33 @@ TEST(ClockLanguage, BoxesAndTheTipInEnglish) {
               (QStringList{"The picture could not be loaded, so the pattern is set back to \"Mono Color\".",
                            "No program for setting the date and time was found."}));
 
+    // The date tip: the locale's long date and short time, from the time the
+    // core formatted its text for.  (Qt's English short time puts a space,
+    // narrow in newer locale data, before AM and PM.)
     QtDateTips tips;
-    ASSERT_TRUE(tips.CreateTip(*owner.window, "2027年1月3日 日曜日 23時59分"));
-    EXPECT_TRUE(ShortTimeIs(owner.window->toolTip(), "Sunday, January 3, 2027 11:59 PM"));
+    ASSERT_TRUE(tips.CreateTip(*owner.window, kDateTipPlaceholder));
+    EXPECT_EQ(owner.window->toolTip(), QStringLiteral("--"));
+    struct Case {
+        LocalTime time;
+        const char* japanese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {{2027, 1, 0, 3, 23, 59, 30, 0}, "2027年1月3日 日曜日 23時59分", "Sunday, January 3, 2027 11:59 PM"},
+        {{2000, 4, 1, 3, 9, 5, 0, 0}, "2000年4月3日 月曜日 9時5分", "Monday, April 3, 2000 9:05 AM"},
+        {{2024, 12, 2, 31, 0, 0, 59, 999},
+         "2024年12月31日 火曜日 0時0分",
+         "Tuesday, December 31, 2024 12:00 AM"},
+    };
+    for (const Case& c : cases) {
+        tips.UpdateTipText(c.japanese, c.time);
+        EXPECT_TRUE(ShortTimeIs(owner.window->toolTip(), c.english));
+        EXPECT_TRUE(ShortTimeIs(owner.window->accessibleName(), c.english));
+    }
+    // British English: day before month.
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    tips.UpdateTipText(cases[0].japanese, cases[0].time);
+    EXPECT_EQ(owner.window->toolTip(), QStringLiteral("Sunday, 3 January 2027 23:59"));
 }
 
 }  // namespace

@@ -305,7 +305,9 @@ TEST(QtDateTips, TipAndAccessibleNameFollowTheText) {
     ASSERT_TRUE(tips.CreateTip(*owner.window, "xxxx年xx月xx日 Ｘ曜日 xx時xx分"));
     EXPECT_TRUE(owner.window->testAttribute(Qt::WA_AlwaysShowToolTips));
     EXPECT_EQ(owner.window->toolTip(), QStringLiteral("xxxx年xx月xx日 Ｘ曜日 xx時xx分"));
-    tips.UpdateTipText("2000年4月3日 月曜日 9時5分");
+    LocalTime time;
+    time.year = 2000, time.month = 4, time.dayOfWeek = 1, time.day = 3, time.hour = 9, time.minute = 5;
+    tips.UpdateTipText("2000年4月3日 月曜日 9時5分", time);
     EXPECT_EQ(owner.window->toolTip(), QStringLiteral("2000年4月3日 月曜日 9時5分"));
     EXPECT_EQ(owner.window->accessibleName(), QStringLiteral("2000年4月3日 月曜日 9時5分"));
 }

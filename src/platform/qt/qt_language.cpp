@@ -94,18 +94,8 @@ const std::unordered_map<std::string_view, std::string_view>& EnglishTexts() {
 // the English way.
 QString EnglishFormatted(const QString& line) {
     static const QRegularExpression alarm(QStringLiteral("^(\\d+)時(\\d+)分です。$"));
-    static const QRegularExpression date(QStringLiteral("^(\\d+)年(\\d+)月(\\d+)日 .曜日 (\\d+)時(\\d+)分$"));
     if (const auto m = alarm.match(line); m.hasMatch())
         return QStringLiteral("It is %1:%2.").arg(m.captured(1)).arg(m.captured(2), 2, QLatin1Char('0'));
-    if (const auto m = date.match(line); m.hasMatch()) {
-        const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        const QTime time(m.captured(4).toInt(), m.captured(5).toInt());
-        if (day.isValid() && time.isValid()) {
-            const QLocale locale;
-            return locale.toString(day, QLocale::LongFormat) + QLatin1Char(' ') +
-                   locale.toString(time, QLocale::ShortFormat);
-        }
-    }
     return line;
 }
 
@@ -155,6 +145,13 @@ QString ClockText(std::string_view japanese) {
     for (QString& line : lines)
         line = EnglishLine(line);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString DateTipText(std::string_view japanese, const LocalTime& time) {
+    if (!IsEnglish(QLocale())) return ClockText(japanese);
+    const QLocale locale;
+    return locale.toString(QDate(time.year, time.month, time.day), QLocale::LongFormat) + QLatin1Char(' ') +
+           locale.toString(QTime(time.hour, time.minute), QLocale::ShortFormat);
 }
 
 }  // namespace sorika::qt

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services.h"
+
 namespace sorika::qt {
 
 // The variables the language is read from, as the environment has them
@@ -44,5 +46,9 @@ bool IsEnglish(const QLocale& language);
 // the clock's language): for English, the English text of the Japanese one
 // when it has one; otherwise the text as it is.
 QString ClockText(std::string_view japanese);
+
+// The date tip's text for `time` of which the core made `japanese`: in
+// English the locale's long date and short time.
+QString DateTipText(std::string_view japanese, const LocalTime& time);
 
 }  // namespace sorika::qt

@@ -93,12 +93,16 @@ bool QtDateTips::CreateTip(ClockWindow& tool, std::string_view text) {
     // Shown whether or not the clock is the active window.
     tool_->setAttribute(Qt::WA_AlwaysShowToolTips);
     tool_->installEventFilter(this);
-    UpdateTipText(text);
+    ShowText(ClockText(text));
     return true;
 }
 
-void QtDateTips::UpdateTipText(std::string_view text) {
-    text_ = ClockText(text);
+void QtDateTips::UpdateTipText(std::string_view text, const LocalTime& time) {
+    ShowText(DateTipText(text, time));
+}
+
+void QtDateTips::ShowText(const QString& text) {
+    text_ = text;
     if (!tool_) return;
     tool_->setToolTip(text_);
     // A screen reader reads the time from the window's name.

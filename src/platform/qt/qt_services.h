@@ -41,7 +41,7 @@ public:
 class QtDateTips final : public QObject, public DateTips {
 public:
     bool CreateTip(ClockWindow& tool, std::string_view text) override;
-    void UpdateTipText(std::string_view text) override;
+    void UpdateTipText(std::string_view text, const LocalTime& time) override;
 
     QWidget* tool() const { return tool_; }
     const QString& text() const { return text_; }
@@ -50,6 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowText(const QString& text);
     void ShowTip(const QPoint& global);
 
     QPointer<QWidget> tool_;

@@ -109,7 +109,7 @@ bool Win32DateTips::CreateTip(ClockWindow& tool, std::string_view text) {
     return true;
 }
 
-void Win32DateTips::UpdateTipText(std::string_view text) {
+void Win32DateTips::UpdateTipText(std::string_view text, const LocalTime&) {
     if (tip_ == nullptr) return;
     text_ = Utf8ToWide(text);
     TOOLINFOW info{};

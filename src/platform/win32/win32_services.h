@@ -81,7 +81,7 @@ class Win32DateTips final : public DateTips {
 public:
     explicit Win32DateTips(HINSTANCE instance) : instance_(instance) {}
     bool CreateTip(ClockWindow& tool, std::string_view text) override;
-    void UpdateTipText(std::string_view text) override;
+    void UpdateTipText(std::string_view text, const LocalTime& time) override;
 
     HWND tip() const { return tip_; }
 
