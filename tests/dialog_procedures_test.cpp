@@ -46,6 +46,10 @@ TEST(AlarmNotification, InitSaysTheTimeAndBeeps) {
         FakeDialogHost box;
         EXPECT_TRUE(AlarmNotification(alarms, beeper, box, dlg::Init{c.index}));
         EXPECT_EQ(box.ItemText(1035), c.text);
+        // The host gets the format and the values with the text.
+        EXPECT_EQ(box.controls[1035].format, "%u時%u分です。");
+        EXPECT_EQ(box.controls[1035].values,
+                  (std::vector<unsigned>{alarms.entry[c.index].hour, alarms.entry[c.index].minute}));
         EXPECT_EQ(box.userData, c.index);
         EXPECT_EQ(beeper.beeps, 1);
     }

@@ -28,6 +28,8 @@ namespace sorika::testing {
 // The state of one control, as far as the procedures can set it.
 struct FakeControl {
     std::string text;
+    std::string format;            // the format the text was made from, if any
+    std::vector<unsigned> values;  // and its values
     bool checked = false;
     bool enabled = true;
     int redraws = 0;
@@ -51,6 +53,12 @@ public:
     void SetUserData(std::intptr_t v) override { userData = v; }
     std::intptr_t UserData() const override { return userData; }
     void SetItemText(int id, std::string_view t) override { controls[id].text = std::string(t); }
+    void SetItemFormatted(int id, std::string_view t, std::string_view f,
+                          std::span<const unsigned> v) override {
+        SetItemText(id, t);
+        controls[id].format = std::string(f);
+        controls[id].values.assign(v.begin(), v.end());
+    }
     std::string ItemText(int id) const override { return Find(id).text; }
     void SetItemInt(int id, unsigned v) override { controls[id].text = std::to_string(v); }
     unsigned ItemInt(int id) const override {

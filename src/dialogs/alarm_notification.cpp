@@ -20,9 +20,9 @@ bool AlarmNotification(AlarmTable& alarms, Beeper& beeper, DialogHost& box, cons
         box.SetUserData(init->param);
         if (const AlarmEntry* alarm = BoxAlarm(alarms, init->param)) {
             char text[kNotificationTextBytes];
-            std::snprintf(text, sizeof text, "%u時%u分です。", unsigned{alarm->hour},
-                          unsigned{alarm->minute});
-            box.SetItemText(kNotificationTextId, text);
+            const unsigned values[] = {alarm->hour, alarm->minute};
+            std::snprintf(text, sizeof text, kNotificationFormat, values[0], values[1]);
+            box.SetItemFormatted(kNotificationTextId, text, kNotificationFormat, values);
         }
         beeper.InformationBeep();
         return true;

@@ -14,6 +14,7 @@ namespace sorika {
 // and for any hour and minute bytes, so nothing is ever cut: at most
 // "255時255分です。", 21 bytes and the NUL.
 constexpr std::size_t kNotificationTextBytes = 24;
+constexpr const char* kNotificationFormat = "%u時%u分です。";
 constexpr int kNotificationTextId = 1035;
 
 // Init: keeps the creation parameter (the alarm index) with the box, writes

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -94,6 +95,11 @@ public:
     virtual std::intptr_t UserData() const = 0;
 
     virtual void SetItemText(int id, std::string_view text) = 0;  // UTF-8
+    // Sets the text `text`, which the core formatted from the printf format
+    // `format` with `values`: a host showing the clock in another language
+    // formats its own from the format's text in that language.
+    virtual void SetItemFormatted(int id, std::string_view text, std::string_view format,
+                                  std::span<const unsigned> values) = 0;
     virtual std::string ItemText(int id) const = 0;
     virtual void SetItemInt(int id, unsigned value) = 0;
     // The item's text read as an unsigned decimal; 0 when it is none.

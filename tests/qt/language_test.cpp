@@ -88,12 +88,22 @@ TEST(ClockLanguage, TextsInJapaneseStayAsTheyAre) {
     for (const char* text :
          {"デザインの設定(&D)...", "12時5分です。", "2000年4月3日 月曜日 9時5分", "SORIKA"})
         EXPECT_EQ(ClockText(text), QString::fromUtf8(text));
+    const unsigned values[] = {12, 5};
+    EXPECT_EQ(ClockFormatted("12時5分です。", kNotificationFormat, values), QStringLiteral("12時5分です。"));
 }
 
 TEST(ClockLanguage, FormattedTextsInEnglish) {
     InLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(ClockText("12時5分です。"), QStringLiteral("It is 12:05."));
-    EXPECT_EQ(ClockText("0時0分です。"), QStringLiteral("It is 0:00."));
+    const auto alarm = [](unsigned hour, unsigned minute) {
+        const unsigned values[] = {hour, minute};
+        return ClockFormatted("(the Japanese text)", kNotificationFormat, values);
+    };
+    EXPECT_EQ(alarm(12, 5), QStringLiteral("It is 12:05."));
+    EXPECT_EQ(alarm(0, 0), QStringLiteral("It is 0:00."));
+    EXPECT_EQ(alarm(255, 255), QStringLiteral("It is 255:255."));
+    // A format without an English text keeps the core's text.
+    const unsigned one[] = {1};
+    EXPECT_EQ(ClockFormatted("1つ", "%uつ", one), QStringLiteral("1つ"));
     // The locale's long date and short time.
     // The failed save: its first line, then the file and the reason as they are.
     EXPECT_EQ(ClockText("デザインファイルを保存できませんでした。\n\n/tmp/a.srk\nPermission denied"),
@@ -193,7 +203,8 @@ TEST(ClockLanguage, DialogsInEnglishShowEveryTextWholeAndNothingOverlaps) {
             EXPECT_TRUE(texts.contains(text)) << text.toStdString();
         if (e.id == 110) {
             // The notification's text as the box's procedure writes it.
-            d->SetItemText(kNotificationTextId, "7時5分です。");
+            const unsigned values[] = {7, 5};
+            d->SetItemFormatted(kNotificationTextId, "7時5分です。", kNotificationFormat, values);
             EXPECT_EQ(qobject_cast<QLabel*>(d->Control(kNotificationTextId))->text(),
                       QStringLiteral("It is 7:05."));
         }

@@ -466,7 +466,8 @@ int TextWidthNeeded(const QWidget* w) {
                     style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push));
     }
     if (const auto* box = qobject_cast<const QGroupBox*>(w))
-        return box->title().isEmpty() ? 0 : metrics.horizontalAdvance(shown(box->title())) + 2 * metrics.height();
+        return box->title().isEmpty() ? 0
+                                      : metrics.horizontalAdvance(shown(box->title())) + 2 * metrics.height();
     return 0;
 }
 
@@ -785,11 +786,18 @@ void QtDialog::closeEvent(QCloseEvent* event) {
 
 // --- host operations -------------------------------------------------------------
 
-void QtDialog::SetItemText(int id, std::string_view text) {
+void QtDialog::SetItemFormatted(int id, std::string_view text, std::string_view format,
+                                std::span<const unsigned> values) {
+    SetShownText(id, text, ClockFormatted(text, format, values));
+}
+
+void QtDialog::SetItemText(int id, std::string_view text) { SetShownText(id, text, ClockText(text)); }
+
+void QtDialog::SetShownText(int id, std::string_view text, const QString& shown) {
     QWidget* w = Control(id);
     const QString s = FromUtf8(text);
-    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(ClockText(text));
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(ClockText(text));
+    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(shown);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(shown);
     else if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(s);
     else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(s);
     else if (auto* combo = qobject_cast<QComboBox*>(w)) {

@@ -97,6 +97,8 @@ public:
     void SetUserData(std::intptr_t value) override { userData_ = value; }
     std::intptr_t UserData() const override { return userData_; }
     void SetItemText(int id, std::string_view text) override;
+    void SetItemFormatted(int id, std::string_view text, std::string_view format,
+                          std::span<const unsigned> values) override;
     std::string ItemText(int id) const override;
     void SetItemInt(int id, unsigned value) override;
     unsigned ItemInt(int id) const override;
@@ -131,6 +133,9 @@ private:
     // wider than its control, the control, whatever spans it and the
     // dialog grow by the difference and what lies right of it moves over.
     void WidenForTexts(QSize& client);
+    // Control `id`'s text `text`, a label's and a button's as `shown` in the
+    // clock's language.
+    void SetShownText(int id, std::string_view text, const QString& shown);
     void ConnectButton(QAbstractButton* button, const ControlTemplate& c);
     void ClickRadio(QAbstractButton* button);
     void Place(QWidget* owner);

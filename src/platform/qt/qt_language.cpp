@@ -1,7 +1,6 @@
 #include "platform/qt/qt_language.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
 
@@ -90,15 +89,6 @@ const std::unordered_map<std::string_view, std::string_view>& EnglishTexts() {
     return texts;
 }
 
-// The texts the core formats, read back into their values and formatted
-// the English way.
-QString EnglishFormatted(const QString& line) {
-    static const QRegularExpression alarm(QStringLiteral("^(\\d+)時(\\d+)分です。$"));
-    if (const auto m = alarm.match(line); m.hasMatch())
-        return QStringLiteral("It is %1:%2.").arg(m.captured(1)).arg(m.captured(2), 2, QLatin1Char('0'));
-    return line;
-}
-
 QString EnglishLine(const QString& line) {
     const QByteArray bytes = line.toUtf8();
     const auto& texts = EnglishTexts();
@@ -106,7 +96,7 @@ QString EnglishLine(const QString& line) {
             texts.find(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         found != texts.end())
         return QString::fromUtf8(found->second.data(), static_cast<qsizetype>(found->second.size()));
-    return EnglishFormatted(line);
+    return line;
 }
 
 }  // namespace
@@ -145,6 +135,14 @@ QString ClockText(std::string_view japanese) {
     for (QString& line : lines)
         line = EnglishLine(line);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString ClockFormatted(std::string_view japanese, std::string_view format, std::span<const unsigned> values) {
+    if (!IsEnglish(QLocale())) return ClockText(japanese);
+    // The alarm notification's "%u時%u分です。": the time as a clock shows it.
+    if (format == "%u時%u分です。" && values.size() == 2)
+        return QStringLiteral("It is %1:%2.").arg(values[0]).arg(values[1], 2, 10, QLatin1Char('0'));
+    return ClockText(japanese);
 }
 
 QString DateTipText(std::string_view japanese, const LocalTime& time) {

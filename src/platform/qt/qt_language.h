@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,11 @@ bool IsEnglish(const QLocale& language);
 // the clock's language): for English, the English text of the Japanese one
 // when it has one; otherwise the text as it is.
 QString ClockText(std::string_view japanese);
+
+// A text the core formatted from the printf format `format` with `values`
+// (`japanese`), in the clock's language: for English, formatted from the
+// format's English text when it has one.
+QString ClockFormatted(std::string_view japanese, std::string_view format, std::span<const unsigned> values);
 
 // The date tip's text for `time` of which the core made `japanese`: in
 // English the locale's long date and short time.

@@ -86,6 +86,10 @@ public:
     void SetItemText(int id, std::string_view text) override {
         ::SetDlgItemTextW(hwnd_, id, Utf8ToWide(text).c_str());
     }
+    void SetItemFormatted(int id, std::string_view text, std::string_view,
+                          std::span<const unsigned>) override {
+        SetItemText(id, text);
+    }
     std::string ItemText(int id) const override {
         const HWND item = ::GetDlgItem(hwnd_, id);
         if (item == nullptr) return {};
