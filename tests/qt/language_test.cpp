@@ -104,7 +104,6 @@ TEST(ClockLanguage, FormattedTextsInEnglish) {
     // A format without an English text keeps the core's text.
     const unsigned one[] = {1};
     EXPECT_EQ(ClockFormatted("1つ", "%uつ", one), QStringLiteral("1つ"));
-    // The locale's long date and short time.
     // The failed save: its first line, then the file and the reason as they are.
     EXPECT_EQ(ClockText("デザインファイルを保存できませんでした。\n\n/tmp/a.srk\nPermission denied"),
               QStringLiteral("The design file could not be saved.\n\n/tmp/a.srk\nPermission denied"));
@@ -112,6 +111,21 @@ TEST(ClockLanguage, FormattedTextsInEnglish) {
         ClockText(kPictureFallbackText),
         QStringLiteral("The picture could not be loaded, so the pattern is set back to \"Mono Color\"."));
 }
+
+struct Owner {
+    struct NoHandler final : public WindowHandler {
+        MessageResult Handle(ClockWindow&, const ClockMessage&) override { return MessageResult::Default(); }
+    } handler;
+    QtSystemMetrics metrics;
+    std::unique_ptr<QtClockWindow> window;
+    Owner() {
+        App();
+        WindowCreation creation;
+        creation.outer = {100, 100, 148, 148};
+        window = std::make_unique<QtClockWindow>(handler, metrics, creation);
+        window->show();
+    }
+};
 
 TEST(ClockLanguage, MenuItemsInEnglishWithTheirOwnAccessKeys) {
     InLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -132,20 +146,28 @@ TEST(ClockLanguage, MenuItemsInEnglishWithTheirOwnAccessKeys) {
     EXPECT_EQ(seen, expected);
 }
 
-struct Owner {
-    struct NoHandler final : public WindowHandler {
-        MessageResult Handle(ClockWindow&, const ClockMessage&) override { return MessageResult::Default(); }
-    } handler;
-    QtSystemMetrics metrics;
-    std::unique_ptr<QtClockWindow> window;
-    Owner() {
-        App();
-        WindowCreation creation;
-        creation.outer = {100, 100, 148, 148};
-        window = std::make_unique<QtClockWindow>(handler, metrics, creation);
-        window->show();
-    }
-};
+TEST(ClockLanguage, TheMenuShowsItsEnglishItemsWhole) {
+    InLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
+    Owner owner;
+    QStringList seen;
+    QTimer::singleShot(0, App().instance(), [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            seen << action->text();
+            EXPECT_LE(menu->fontMetrics().horizontalAdvance(QString(action->text()).remove('&')),
+                      menu->actionGeometry(action).width())
+                << action->text().toStdString();
+        }
+        menu->close();
+    });
+    const auto items = BuildContextMenu(ClockSettings{});
+    QtPopupMenus().TrackPopupMenu(*owner.window, items, {120, 120});
+    EXPECT_EQ(seen.size(), 8);
+    EXPECT_TRUE(seen.contains(QStringLiteral("&Design settings...")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("E&xit")));
+}
 
 // Whether the text of `w` shows whole in it.
 void ExpectTextFits(const QWidget* w) {
@@ -239,13 +261,17 @@ TEST(ClockLanguage, BoxesAndTheTipInEnglish) {
         box->accept();
     };
     for (const char* text :
-         {kPictureFallbackText.data(), "日付と時刻を調整するプログラムが見つかりません。"}) {
+         {kPictureFallbackText.data(), "日付と時刻を調整するプログラムが見つかりません。",
+          "デザインファイルを保存できませんでした。\n\n/home/me/a.srk\nNo space left on device",
+          "起動時にエラーが発生しました。"}) {
         QTimer::singleShot(0, App().instance(), look);
         QtMessageBoxes().Show(owner.window.get(), text, "SORIKA", MessageIcon::Error);
     }
     EXPECT_EQ(seen,
               (QStringList{"The picture could not be loaded, so the pattern is set back to \"Mono Color\".",
-                           "No program for setting the date and time was found."}));
+                           "No program for setting the date and time was found.",
+                           "The design file could not be saved.\n\n/home/me/a.srk\nNo space left on device",
+                           "The clock could not start."}));
 
     // The date tip: the locale's long date and short time, from the time the
     // core formatted its text for.  (Qt's English short time puts a space,
