@@ -23,7 +23,12 @@ constexpr const char kUsage[] =
     "\n"
     "Settings: $XDG_CONFIG_HOME/VORANTIK/SORIKA.reg (~/.config/VORANTIK/SORIKA.reg),\n"
     "read at start and written when the clock closes.  SIGTERM, SIGHUP and SIGINT\n"
-    "close it as the end of the session does.  See sorika(1).\n";
+    "close it as the end of the session does.\n"
+    "\n"
+    "It speaks the first of the user's languages it has, Japanese or English, from\n"
+    "LANGUAGE, LC_ALL, LC_MESSAGES and LANG (English when it has none of them,\n"
+    "Japanese in the C locale); LANGUAGE=ja sorika starts it in Japanese.\n"
+    "See sorika(1).\n";
 
 // --help and --version answer on standard output without a display; -1
 // when the clock is to run.  Every other argument is left to the toolkit.
