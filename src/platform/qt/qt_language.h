@@ -9,7 +9,10 @@
 // only outside the C locale.
 //
 // The core's texts stay Japanese; the backend shows each in the clock's
-// language through ClockText, one table keyed by the Japanese text.
+// language through ClockText, one table keyed by the Japanese text.  The
+// texts the core formats come with what they were made from: the alarm
+// notification's with its format and values (ClockFormatted), the date
+// tip's with its time (DateTipText).
 #pragma once
 
 #include <QLocale>
@@ -45,7 +48,9 @@ bool IsEnglish(const QLocale& language);
 
 // The clock's text in the language of QLocale() (which the program sets to
 // the clock's language): for English, the English text of the Japanese one
-// when it has one; otherwise the text as it is.
+// when it has one; otherwise the text as it is.  A text of several lines
+// goes line by line (the failed save's sentence, then the file's name and
+// the system's reason as they are).
 QString ClockText(std::string_view japanese);
 
 // A text the core formatted from the printf format `format` with `values`
