@@ -158,8 +158,7 @@ void ShowMessageBox(QWidget* parent, std::string_view text, std::string_view tit
     if (icon == MessageIcon::Warning) qicon = QMessageBox::Warning;
     if (icon == MessageIcon::Information) qicon = QMessageBox::Information;
     // On the heap: an owner destroyed while the box is open takes it along.
-    QPointer<QMessageBox> box =
-        new QMessageBox(qicon, ClockText(title), QString(), QMessageBox::Ok, parent);
+    QPointer<QMessageBox> box = new QMessageBox(qicon, ClockText(title), QString(), QMessageBox::Ok, parent);
     const QString message = ClockText(text);
     box->setTextFormat(Qt::PlainText);
     box->setText(message);
