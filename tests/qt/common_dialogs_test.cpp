@@ -27,12 +27,11 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_window.h"
+#include "qt_test_support.h"
 #include "res/dialog_template.h"
 
 namespace sorika::qt {
 namespace {
-
-void Soon(std::function<void()> f) { QTimer::singleShot(0, QCoreApplication::instance(), std::move(f)); }
 
 template <typename W>
 W* Visible() {
@@ -40,11 +39,6 @@ W* Visible() {
         if (auto* x = dynamic_cast<W*>(w); x && x->isVisible()) return x;
     return nullptr;
 }
-
-class NoHandler final : public WindowHandler {
-public:
-    MessageResult Handle(ClockWindow&, const ClockMessage&) override { return MessageResult::Default(); }
-};
 
 // A clock window at (100, 100), 48 x 48 with a frame of 4, and a design
 // dialog built over it (not opened).

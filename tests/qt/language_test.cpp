@@ -27,11 +27,10 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window.h"
+#include "qt_test_support.h"
 
 namespace sorika::qt {
 namespace {
-
-QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 TEST(ClockLanguage, TheFirstOfTheUsersLanguagesTheClockHas) {
     struct Case {
@@ -111,21 +110,6 @@ TEST(ClockLanguage, FormattedTextsInEnglish) {
         ClockText(kPictureFallbackText),
         QStringLiteral("The picture could not be loaded, so the pattern is set back to \"Mono Color\"."));
 }
-
-struct Owner {
-    struct NoHandler final : public WindowHandler {
-        MessageResult Handle(ClockWindow&, const ClockMessage&) override { return MessageResult::Default(); }
-    } handler;
-    QtSystemMetrics metrics;
-    std::unique_ptr<QtClockWindow> window;
-    Owner() {
-        App();
-        WindowCreation creation;
-        creation.outer = {100, 100, 148, 148};
-        window = std::make_unique<QtClockWindow>(handler, metrics, creation);
-        window->show();
-    }
-};
 
 TEST(ClockLanguage, MenuItemsInEnglishWithTheirOwnAccessKeys) {
     InLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -39,34 +39,10 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window.h"
+#include "qt_test_support.h"
 
 namespace sorika::qt {
 namespace {
-
-// The QApplication the tests' main made (offscreen).
-QApplication& App() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
-
-// Runs `f` once the event loop is running, i.e. inside a nested loop.
-void Soon(std::function<void()> f) { QTimer::singleShot(0, App().instance(), std::move(f)); }
-
-class NoHandler final : public WindowHandler {
-public:
-    MessageResult Handle(ClockWindow&, const ClockMessage&) override { return MessageResult::Default(); }
-};
-
-// A real clock window to own the dialogs, at (100, 100), 48 x 48.
-struct Owner {
-    NoHandler handler;
-    QtSystemMetrics metrics;
-    std::unique_ptr<QtClockWindow> window;
-    Owner() {
-        App();
-        WindowCreation creation;
-        creation.outer = {100, 100, 148, 148};
-        window = std::make_unique<QtClockWindow>(handler, metrics, creation);
-        window->show();
-    }
-};
 
 struct Geometry {
     int id;
